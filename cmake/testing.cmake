@@ -1,0 +1,48 @@
+# GoogleTest from the sources of Debian's googletest package, and helpers that
+# make test programs and register them with CTest, run under Wine with a time-out.
+enable_testing()
+set(GOOGLETEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest sources")
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+add_subdirectory(${GOOGLETEST_SOURCE_DIR} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+target_compile_options(gtest PRIVATE -Wno-error)
+target_compile_options(gtest_main PRIVATE -Wno-error)
+
+set(WINE_PREFIX_DIR ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "Wine prefix of the tests")
+set(TEST_TIMEOUT 120 CACHE STRING "Default time-out of one test program, in seconds")
+
+# add_wine_run(TESTNAME EXE program [ARGS ...] [ENV VAR=value ...] [TIMEOUT s] [DISPLAY])
+# Registers one run of a program. DISPLAY marks a run that makes windows: such
+# runs take the display one at a time, so that focus and activation are not
+# disturbed by another test program.
+function(add_wine_run name)
+  cmake_parse_arguments(R "DISPLAY" "EXE;TIMEOUT" "ARGS;ENV" ${ARGN})
+  if(NOT R_TIMEOUT)
+    set(R_TIMEOUT ${TEST_TIMEOUT})
+  endif()
+  add_test(NAME ${name} COMMAND ${R_EXE} ${R_ARGS} WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${R_TIMEOUT}
+    ENVIRONMENT "WINEPREFIX=${WINE_PREFIX_DIR};WINEDEBUG=-all;WINEARCH=win32;${R_ENV}")
+  if(R_DISPLAY)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
+  endif()
+endfunction()
+
+# add_wine_test(NAME SOURCES ... [LIBS ...] [ARGS ...] [ENV ...] [TIMEOUT s] [NO_MAIN] [DISPLAY])
+# Makes a GoogleTest program and registers its run.
+function(add_wine_test name)
+  cmake_parse_arguments(T "NO_MAIN;DISPLAY" "TIMEOUT" "SOURCES;LIBS;ARGS;ENV" ${ARGN})
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} gtest)
+  if(NOT T_NO_MAIN)
+    target_link_libraries(${name} PRIVATE gtest_main)
+  endif()
+  set(extra)
+  if(T_DISPLAY)
+    set(extra DISPLAY)
+  endif()
+  if(T_TIMEOUT)
+    list(APPEND extra TIMEOUT ${T_TIMEOUT})
+  endif()
+  add_wine_run(${name} EXE ${name} ARGS ${T_ARGS} ENV ${T_ENV} ${extra})
+endfunction()
