@@ -46,3 +46,13 @@ function(add_wine_test name)
   endif()
   add_wine_run(${name} EXE ${name} ARGS ${T_ARGS} ENV ${T_ENV} ${extra})
 endfunction()
+
+# Adds every direct subfolder of the current source folder that has a CMakeLists.txt.
+macro(add_present_subdirectories)
+  file(GLOB _children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  list(SORT _children)
+  foreach(_child ${_children})
+    get_filename_component(_dir ${_child} DIRECTORY)
+    add_subdirectory(${_dir})
+  endforeach()
+endmacro()
