@@ -1,0 +1,3 @@
+#include "agent/core/async_update.h"
+
+AsyncUpdate::~AsyncUpdate() { delete[] buffer; }

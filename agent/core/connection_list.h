@@ -1,0 +1,16 @@
+// The agent's list of open connections, walked by the update receiver thread.
+#pragma once
+#include "agent/core/agent_api.h"
+#include "agent/core/named_array.h"
+#include "agent/core/transport.h"
+
+class AGENT_API ConnectionList : public NamedArray<ServerConnection> {
+ public:
+  ~ConnectionList();
+
+  void Add(ServerConnection* connection);
+  // Takes the first connection of that server out of the list; null when none.
+  ServerConnection* Take(const char* serverName);
+  // Deletes every connection and empties the list.
+  void DeleteAll();
+};

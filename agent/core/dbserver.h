@@ -1,0 +1,61 @@
+// One connected database server: what the connection set-up learned about it,
+// its connection to the Server Agent and its service objects.
+#pragma once
+#include "agent/core/agent_api.h"
+
+class Alerts;
+class AlertSetups;
+class BackupRestore;
+class ConnectedUsers;
+class Databases;
+class Drives;
+class EngineState;
+class Reports;
+class ServerConnection;
+class Sessions;
+class Spaces;
+
+class AGENT_API DBServer {
+ public:
+  // Every field at its initial value; the name is cut to 18 characters.
+  DBServer(const char* name, ServerConnection* connection, int clientType);
+  // Destroys the service objects; the connection belongs to the connection list.
+  ~DBServer();
+  DBServer(const DBServer&) = delete;
+  DBServer& operator=(const DBServer&) = delete;
+
+  const char* Name() const { return name; }
+
+  // References held by the table and by each connect call not yet undone. The
+  // callers hold the server table's lock. Release destroys the server when the
+  // last reference goes, unless a pin holds it (then the last pin does).
+  void AddRef() { ++refCount; }
+  int Release();
+  void Pin() { ++pins; }
+  void Unpin();
+
+  char serverVersion[16];
+  Alerts* alerts;
+  AlertSetups* alertSetups;
+  BackupRestore* backupRestore;
+  ServerConnection* connection;  // not owned
+  EngineState* engineState;
+  ConnectedUsers* connectedUsers;
+  char serverType[16];
+  char dbmsVersion[16];
+  unsigned char taggedStrings;
+  Sessions* sessions;
+  Databases* databases;
+  Drives* drives;
+  char name[19];
+  int refCount;
+  Reports* reports;
+  char serverLocale[33];
+  int opSys;
+  Spaces* spaces;
+  int clientType;
+  char authenticatedUser[19];
+
+ private:
+  int pins;  // calls that use the server right now
+};

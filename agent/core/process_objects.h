@@ -1,0 +1,10 @@
+// The process-wide objects of the library, created at library start-up in a
+// fixed order and destroyed at shut-down. Null before start-up and after it.
+#pragma once
+#include "agent/core/agent_api.h"
+
+class ClientAgent;
+class ClientLog;
+
+AGENT_API ClientAgent* TheAgent();
+AGENT_API ClientLog* TheLog();

@@ -1,0 +1,59 @@
+// Library start-up and shut-down, at process attach and detach. Start-up creates
+// the process-wide objects in a fixed order; any failure in it is fatal, so the
+// console never sees a half-started library.
+#include <new>
+
+#include "agent/core/client_agent.h"
+#include "agent/core/client_log.h"
+#include "agent/core/process_objects.h"
+#include "agent/res/admagent_ids.h"
+#include "framework/module.h"
+
+namespace {
+
+AFX_EXTENSION_MODULE g_module = {};
+ClientLog* g_log = nullptr;
+ClientAgent* g_agent = nullptr;
+bool g_initialised = false;
+
+// A process-wide object that cannot be allocated ends start-up like a thread that
+// cannot be created: with the library's out-of-memory message.
+template <class T>
+T* Required(T* object) {
+  if (!object) FatalStartupError(IDS_NO_MEMORY_RECEIVER);
+  return object;
+}
+
+void StartUp(HINSTANCE instance) {
+  // The string table must be reachable before anything logs or fails.
+  AfxInitExtensionModule(g_module, instance);
+  Required(new (std::nothrow) CDynLinkLibrary(g_module));
+  g_log = Required(new (std::nothrow) ClientLog("client.log"));
+  g_agent = Required(new (std::nothrow) ClientAgent());
+  g_initialised = true;
+}
+
+void ShutDown() {
+  if (!g_initialised) return;
+  delete g_agent;
+  g_agent = nullptr;
+  delete g_log;
+  g_log = nullptr;
+  g_initialised = false;
+  AfxTermExtensionModule(g_module);
+}
+
+}  // namespace
+
+ClientAgent* TheAgent() { return g_agent; }
+ClientLog* TheLog() { return g_log; }
+
+BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+  if (reason == DLL_PROCESS_ATTACH) {
+    DisableThreadLibraryCalls(instance);
+    StartUp(instance);
+  } else if (reason == DLL_PROCESS_DETACH) {
+    ShutDown();
+  }
+  return TRUE;
+}

@@ -1,0 +1,103 @@
+#include "agent/core/wire.h"
+
+#include <cstring>
+
+#include "vdrlloc/vdrlloc.h"
+
+void PutInt32(void* dest, int32_t value) {
+  uint32_t v = static_cast<uint32_t>(value);
+  unsigned char* p = static_cast<unsigned char*>(dest);
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+int32_t GetInt32(const void* src) {
+  const unsigned char* p = static_cast<const unsigned char*>(src);
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= static_cast<uint32_t>(p[i]) << (8 * i);
+  return static_cast<int32_t>(v);
+}
+
+void CopyField(char* dest, const char* text, int width) {
+  if (width <= 0) return;
+  size_t length = text ? strnlen(text, static_cast<size_t>(width - 1)) : 0;
+  if (length) memcpy(dest, text, length);
+  memset(dest + length, 0, static_cast<size_t>(width) - length);
+}
+
+void ReadField(char* dest, int destSize, const char* field, int width) {
+  if (destSize <= 0) return;
+  size_t length = width > 0 ? strnlen(field, static_cast<size_t>(width)) : 0;
+  if (length > static_cast<size_t>(destSize - 1)) length = static_cast<size_t>(destSize - 1);
+  memcpy(dest, field, length);
+  dest[length] = '\0';
+}
+
+int TaggedWidth(int width, bool tags) { return tags ? width + kLocaleWidth : width; }
+
+void WriteTaggedText(char* dest, const char* text, int width, bool tags, const char* clientLocale) {
+  if (!tags) {
+    CopyField(dest, text, width);
+    return;
+  }
+  CopyField(dest, clientLocale, kLocaleWidth);
+  if (width > 0) CopyField(dest + kLocaleWidth, text, width);
+}
+
+namespace {
+
+// Converts the width bytes of a text part from the tag's code set into the
+// client's; the NUL goes after the bytes produced, inside dest.
+char* ConvertText(char* dest, int destSize, const char* text, int width, const char* tag,
+                  const char* clientLocale) {
+  char source[kLocaleWidth];
+  ReadField(source, sizeof source, tag, kLocaleWidth);
+  VdrlConverter* converter = nullptr;
+  if (VdrlLocOpenConverter(nullptr, &converter, clientLocale, source, nullptr, 0) < 0 || !converter) return nullptr;
+  int consumed = width;
+  int produced = destSize - 1;
+  int result = VdrlLocConvert(converter, text, &consumed, dest, &produced);
+  VdrlLocCloseConverter(converter);
+  if (result != 0) return nullptr;
+  dest[produced] = '\0';
+  return dest;
+}
+
+}  // namespace
+
+char* ReadTaggedText(char* dest, int destSize, const char* field, int width, bool tags, char* tagCopy,
+                     const char* clientLocale) {
+  if (!tags) {
+    ReadField(dest, destSize, field, width);
+    return dest;
+  }
+  if (tagCopy) memcpy(tagCopy, field, kLocaleWidth);
+  const char* text = field + kLocaleWidth;
+  if (strncmp(field, clientLocale ? clientLocale : "", kLocaleWidth) == 0) {
+    ReadField(dest, destSize, text, width);
+    return dest;
+  }
+  if (destSize <= 0) return nullptr;
+  return ConvertText(dest, destSize, text, width, field, clientLocale ? clientLocale : "");
+}
+
+void WriteHeader(char* dest, int32_t code, const char* serverName, int32_t length) {
+  PutInt32(dest + kHeaderCodeOffset, code);
+  CopyField(dest + kHeaderNameOffset, serverName, kNameWidth);
+  PutInt32(dest + kHeaderLengthOffset, length);
+}
+
+MessageHeader ReadHeader(const char* src) {
+  MessageHeader header;
+  header.code = GetInt32(src + kHeaderCodeOffset);
+  ReadField(header.serverName, sizeof header.serverName, src + kHeaderNameOffset, kNameWidth);
+  header.length = GetInt32(src + kHeaderLengthOffset);
+  return header;
+}
+
+char* BuildMessage(int32_t code, const char* serverName, const void* payload, int32_t length) {
+  if (length < 0) length = 0;
+  char* message = new char[kHeaderSize + static_cast<size_t>(length)];
+  WriteHeader(message, code, serverName, length);
+  if (length && payload) memcpy(message + kHeaderSize, payload, static_cast<size_t>(length));
+  return message;
+}
