@@ -21,9 +21,12 @@
  *     decrypt them, so they live under that user's hive. A password never appears
  *     in clear in the registry.
  *
- *   Names (server, host, service, user) are 1 to 18 characters without a backslash;
- *   a longer name is refused with VDRLREG_E_NAME. Server names are matched exactly
- *   (case-sensitive); host names of saved logins ignore letter case.
+ *   Names (server, host, service) are 1 to 18 characters without a backslash, a
+ *   user name 0 to 18; a longer name is refused with VDRLREG_E_NAME. Server names are
+ *   matched exactly (case-sensitive); since registry key names ignore letter case, a
+ *   server whose name differs from a stored one only in case cannot be added
+ *   (VDRLREG_E_CASE_CONFLICT). Host names of saved logins ignore letter case. Stored
+ *   keys or values too long for their fields are not listed or read.
  *
  * Packed name lists (VdrlRegSqlHostsEnum, VdrlRegNetrcEnum): every name followed by
  * its NUL, one after another, in ascending byte order, then one more NUL ending the
@@ -91,6 +94,7 @@
 #define VDRLREG_E_MORE 5       /* the buffer is too small; *size holds the bytes needed */
 #define VDRLREG_E_BAD_ENTRY 6  /* a stored entry is damaged (a value too long or missing) */
 #define VDRLREG_E_CRYPT 7      /* encryption, decryption or the random generator failed */
+#define VDRLREG_E_CASE_CONFLICT 8 /* a stored server name differs from this one only in letter case */
 
 #ifdef __cplusplus
 extern "C" {
