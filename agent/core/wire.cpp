@@ -45,15 +45,16 @@ void WriteTaggedText(char* dest, const char* text, int width, bool tags, const c
 
 namespace {
 
-// Converts the width bytes of a text part from the tag's code set into the
-// client's; the NUL goes after the bytes produced, inside dest.
+// Converts the text of a field (up to its first NUL: the zero fill converts to
+// nothing visible) from the tag's code set into the client's. The NUL goes after
+// the bytes produced, inside dest; a text that does not fit fails.
 char* ConvertText(char* dest, int destSize, const char* text, int width, const char* tag,
                   const char* clientLocale) {
   char source[kLocaleWidth];
   ReadField(source, sizeof source, tag, kLocaleWidth);
   VdrlConverter* converter = nullptr;
   if (VdrlLocOpenConverter(nullptr, &converter, clientLocale, source, nullptr, 0) < 0 || !converter) return nullptr;
-  int consumed = width;
+  int consumed = width > 0 ? static_cast<int>(strnlen(text, static_cast<size_t>(width))) : 0;
   int produced = destSize - 1;
   int result = VdrlLocConvert(converter, text, &consumed, dest, &produced);
   VdrlLocCloseConverter(converter);

@@ -137,6 +137,29 @@ TEST(WireTagged, AnUnknownTagGivesANullRead) {
   EXPECT_EQ(nullptr, ReadTaggedText(dest, sizeof dest, field, 19, true, nullptr, "en_us.8859-1"));
 }
 
+TEST(WireTagged, AnotherLocalesTextIsConvertedIntoTheClientsCodeSet) {
+  const char* sjis = "\x93\xfa\x96\x7b";         // two kanji in Shift-JIS
+  const char* utf8 = "\xe6\x97\xa5\xe6\x9c\xac";  // the same in UTF-8
+  char field[52];
+  WriteTaggedText(field, sjis, 19, true, "ja_jp.sjis");
+  struct Case {
+    int destSize;
+    const char* expected;  // null: the text does not fit
+  } cases[] = {{32, utf8}, {7, utf8}, {6, nullptr}};
+  for (const Case& c : cases) {
+    char dest[40];
+    memset(dest, 'X', sizeof dest);
+    char* read = ReadTaggedText(dest, c.destSize, field, 19, true, nullptr, "ja_jp.utf8");
+    if (c.expected) {
+      ASSERT_EQ(dest, read) << c.destSize;
+      EXPECT_STREQ(c.expected, dest);
+    } else {
+      EXPECT_EQ(nullptr, read) << c.destSize;
+    }
+    EXPECT_EQ('X', dest[c.destSize]) << "wrote past the destination of " << c.destSize;
+  }
+}
+
 TEST(WireTagged, UntaggedAndEmptyFieldsReadPlainly) {
   char field[52];
   WriteTaggedText(field, "plain", 19, false, "en_us.8859-1");
