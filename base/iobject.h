@@ -1,0 +1,85 @@
+// IObject: the object protocol of moxbase. Comparison, copying, printing,
+// run-time type queries, and the creation steps every class follows.
+//
+// Ownership: an object that a function makes is returned with one reference,
+// which the caller owns and gives up with delRef. A holder takes a reference
+// when it stores an object and gives it up when it lets go of it; an operation
+// that removes an object hands the holder's reference to the caller; accessors
+// return borrowed pointers.
+#pragma once
+#include "base/objref.h"
+
+class MOXBASE_API IObject : public ObjRef {
+  DECLARE_DYNAMIC(IObject)
+
+ public:
+  IObject();
+  ~IObject() override;
+  // Copies nothing: assignment never changes the target's count.
+  IObject& operator=(const IObject& other);
+
+  void clear(int all) override;
+  // Leaves the dependents registry before being destroyed.
+  void* del(int destroy) override;
+
+  // Negative: this orders before other; 0: equal; positive: after. By address here.
+  virtual int cmp(const IObject* other) const;
+  // Shallow copy of src, which must be of this object's class or derived from it;
+  // returns src, or null (and nothing changed) for any other source.
+  virtual const IObject* copyFrom(const IObject* src);
+  virtual IObject* deepCopy() const;
+  // Like copyFrom, but the objects held are replaced by copies.
+  virtual const IObject* deepCopyFrom(const IObject* src);
+  virtual int isNil() const;
+  // The class name; classes with a printed form override it.
+  virtual void printString(CString& out) const;
+  virtual void changed(void* aspect);
+  virtual void update(IObject* model, void* aspect);
+
+  // A new object of this object's class holding a shallow copy of it (one
+  // reference, the caller's), or null when the copy is refused.
+  IObject* copyObject() const;
+  const IObject* copyTo(IObject* dst) const;
+  const IObject* deepCopyTo(IObject* dst) const;
+
+  LPCSTR className() const;
+  CRuntimeClass* classOf() const;
+  CRuntimeClass* superClass() const;
+  int isKindOf(const CRuntimeClass* pClass) const;
+  int isKindOf(const IObject* other) const;
+  IObject* castPtr(const CRuntimeClass* pClass);
+  IObject* typeSafeCast(const CRuntimeClass* pClass);
+  static const IObject* typeSafeCast(const IObject* obj, const CRuntimeClass* pClass);
+
+  void changedWith(void* aspect);
+  void updateWith(IObject* model, void* aspect);
+  // Removes this object from the dependents registry.
+  void release();
+
+ protected:
+  // Creation steps 1 to 3: an object made by the record, with one reference and
+  // dataInit run. Throws IObjectCreateFailed when the record makes nothing.
+  static IObject* createByRecord(CRuntimeClass* pClass);
+
+  // Stores obj in slot with a reference taken, then releases what slot held.
+  static void replaceRef(IObject*& slot, IObject* obj);
+
+  // Creation steps 4 and 5: runs init(obj); when it fails or throws, the
+  // half-made object is released (and the exception passed on).
+  template <class T, class Init>
+  static T* finishCreate(T* obj, Init init) {
+    try {
+      if (init(obj)) return obj;
+    } catch (...) {
+      obj->delRef();
+      throw;
+    }
+    obj->delRef();
+    return nullptr;
+  }
+
+ private:
+  // Creation by record without an exception: null when nothing was made.
+  static IObject* createObject(CRuntimeClass* pClass);
+  IObject* copyWith(const IObject* (IObject::*how)(const IObject*)) const;
+};

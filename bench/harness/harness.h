@@ -1,0 +1,55 @@
+// A small benchmark harness on QueryPerformanceCounter: medians of repeated
+// runs, and the summary line every benchmark ends with.
+#pragma once
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace bench {
+
+inline double nowMicros() {
+  static const double ticksPerMicro = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<double>(f.QuadPart) / 1e6;
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  return static_cast<double>(t.QuadPart) / ticksPerMicro;
+}
+
+// The median duration, in microseconds, of reps runs of run(); prepare() runs
+// before each, untimed, and finish() after each, untimed.
+template <class Prepare, class Run, class Finish>
+double medianMicros(int reps, Prepare prepare, Run run, Finish finish) {
+  std::vector<double> times;
+  for (int i = 0; i < reps; ++i) {
+    prepare();
+    const double start = nowMicros();
+    run();
+    times.push_back(nowMicros() - start);
+    finish();
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+// Keeps computed values alive so that the compiler cannot drop the work.
+inline void consume(long long v) {
+  static volatile long long sink;
+  sink = sink + v;
+}
+
+// Prints "name: key=value ..." with values to three significant decimals.
+inline void printSummary(const char* name, const std::vector<std::pair<std::string, double>>& values) {
+  std::printf("%s:", name);
+  for (const auto& kv : values) std::printf(" %s=%.3f", kv.first.c_str(), kv.second);
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+}  // namespace bench
