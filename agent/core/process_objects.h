@@ -5,6 +5,8 @@
 
 class ClientAgent;
 class ClientLog;
+class UpdateListener;
 
 AGENT_API ClientAgent* TheAgent();
 AGENT_API ClientLog* TheLog();
+AGENT_API UpdateListener* TheListener();

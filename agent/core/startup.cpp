@@ -6,6 +6,7 @@
 #include "agent/core/client_agent.h"
 #include "agent/core/client_log.h"
 #include "agent/core/process_objects.h"
+#include "agent/core/transport.h"
 #include "agent/res/admagent_ids.h"
 #include "framework/module.h"
 
@@ -14,6 +15,7 @@ namespace {
 AFX_EXTENSION_MODULE g_module = {};
 ClientLog* g_log = nullptr;
 ClientAgent* g_agent = nullptr;
+UpdateListener* g_listener = nullptr;
 bool g_initialised = false;
 
 // A process-wide object that cannot be allocated ends start-up like a thread that
@@ -24,12 +26,23 @@ T* Required(T* object) {
   return object;
 }
 
+// The listener must be bound and listening before any connection is made.
+void StartListening(UpdateListener& listener) {
+  int status = 0;
+  int created = listener.CreateSocket(&status);
+  if (created == WSAEAFNOSUPPORT) FatalStartupError(IDS_TCPIP_MISSING);
+  if (created != 0) FatalStartupError(IDS_TCPIP_SYSTEM_ERROR);
+  if (listener.Listen(&status) != 0) FatalStartupError(IDS_LISTEN_PROBLEM);
+}
+
 void StartUp(HINSTANCE instance) {
   // The string table must be reachable before anything logs or fails.
   AfxInitExtensionModule(g_module, instance);
   Required(new (std::nothrow) CDynLinkLibrary(g_module));
   g_log = Required(new (std::nothrow) ClientLog("client.log"));
   g_agent = Required(new (std::nothrow) ClientAgent());
+  g_listener = Required(new (std::nothrow) UpdateListener());
+  StartListening(*g_listener);
   g_initialised = true;
 }
 
@@ -37,6 +50,8 @@ void ShutDown() {
   if (!g_initialised) return;
   delete g_agent;
   g_agent = nullptr;
+  delete g_listener;
+  g_listener = nullptr;
   delete g_log;
   g_log = nullptr;
   g_initialised = false;
@@ -47,6 +62,7 @@ void ShutDown() {
 
 ClientAgent* TheAgent() { return g_agent; }
 ClientLog* TheLog() { return g_log; }
+UpdateListener* TheListener() { return g_listener; }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {

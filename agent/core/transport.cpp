@@ -1,9 +1,188 @@
 #include "agent/core/transport.h"
 
+#include <cstdlib>
+#include <cstring>
+
+#include "agent/core/client_log.h"
+#include "agent/core/directory.h"
+#include "agent/core/status_codes.h"
 #include "agent/core/wire.h"
+#include "agent/core/wire_assembler.h"
+#include "agent/res/admagent_ids.h"
+
+namespace {
+
+const char kSettingsKey[] = "SOFTWARE\\Vendrel\\Orvane\\CurrentVersion\\Admagent";
+
+// A failed step of connecting: the status, the log message and, for the
+// messages that carry one, the Winsock error.
+struct StepFailure {
+  int code = 0;
+  int message = 0;
+  long error = -1;  // -1: the message has no error number
+};
+
+StepFailure Failed(int code, int message, long error = -1) { return StepFailure{code, message, error}; }
+
+void Report(int* status, const StepFailure& failure) {
+  if (failure.error < 0)
+    FailWith(status, failure.code, failure.message);
+  else
+    FailWithError(status, failure.code, failure.message, failure.error);
+}
+
+bool ReadDword(HKEY key, const char* name, DWORD* value) {
+  DWORD type = 0;
+  DWORD data = 0;
+  DWORD size = sizeof data;
+  if (RegQueryValueExA(key, name, nullptr, &type, reinterpret_cast<BYTE*>(&data), &size) != ERROR_SUCCESS ||
+      type != REG_DWORD)
+    return false;
+  *value = data;
+  return true;
+}
+
+bool SetBlocking(SOCKET socket, bool blocking) {
+  u_long nonBlocking = blocking ? 0 : 1;
+  return ioctlsocket(socket, FIONBIO, &nonBlocking) == 0;
+}
+
+// A service text of digits only is the port itself; any other goes through the
+// services database. The port comes out in network order.
+bool ResolveService(const char* service, u_short* port) {
+  size_t length = strlen(service);
+  if (length > 0 && length <= 5 && strspn(service, "0123456789") == length) {
+    long number = strtol(service, nullptr, 10);
+    if (number < 1 || number > 65535) {
+      WSASetLastError(WSANO_DATA);
+      return false;
+    }
+    *port = htons(static_cast<u_short>(number));
+    return true;
+  }
+  servent* entry = getservbyname(service, "tcp");
+  if (!entry) return false;
+  *port = static_cast<u_short>(entry->s_port);
+  return true;
+}
+
+bool ResolveHost(const char* host, sockaddr_in* address) {
+  hostent* entry = gethostbyname(host);
+  if (!entry) return false;
+  if (entry->h_addrtype != AF_INET || entry->h_length != 4 || !entry->h_addr_list[0]) {
+    WSASetLastError(WSANO_DATA);
+    return false;
+  }
+  address->sin_family = static_cast<short>(entry->h_addrtype);
+  memcpy(&address->sin_addr, entry->h_addr_list[0], 4);
+  return true;
+}
+
+// Connects a non-blocking socket within the time limit; false with the error.
+bool ConnectWithin(SOCKET socket, const sockaddr_in& address, DWORD timeoutMs, long* error) {
+  if (connect(socket, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return true;
+  *error = WSAGetLastError();
+  if (*error != WSAEWOULDBLOCK) return false;
+  fd_set writable;
+  fd_set failed;
+  FD_ZERO(&writable);
+  FD_ZERO(&failed);
+  FD_SET(socket, &writable);
+  FD_SET(socket, &failed);
+  timeval limit{static_cast<long>(timeoutMs / 1000), static_cast<long>(timeoutMs % 1000) * 1000};
+  int ready = select(0, nullptr, &writable, &failed, &limit);
+  if (ready < 0) {
+    *error = WSAGetLastError();
+    return false;
+  }
+  if (ready == 0) {
+    *error = WSAETIMEDOUT;
+    return false;
+  }
+  int socketError = 0;
+  int size = sizeof socketError;
+  getsockopt(socket, SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&socketError), &size);
+  if (socketError != 0 || FD_ISSET(socket, &failed)) {
+    *error = socketError ? socketError : WSAECONNREFUSED;
+    return false;
+  }
+  return true;
+}
+
+// The steps of opening the request connection; the socket made so far is left
+// in *socket for the one cleanup of the caller.
+StepFailure OpenRequestSocket(const char* serverName, int winsockReady, DWORD connectTimeoutMs, SOCKET* socketOut) {
+  HostsEntry entry;
+  if (LookUpServer(serverName, &entry) != 0) return Failed(kStatusNotInDirectory, IDS_NOT_IN_HOSTS);
+  char host[kNameWidth];
+  char service[kNameWidth];
+  ReadField(host, sizeof host, entry.host, sizeof entry.host);
+  ReadField(service, sizeof service, entry.service, sizeof entry.service);
+  if (!winsockReady) return Failed(kStatusWinsockNotStarted, IDS_WSASTARTUP_FAILED);
+  sockaddr_in address{};
+  if (!ResolveService(service, &address.sin_port))
+    return Failed(kStatusServiceLookupFailed, IDS_GETSERVBYNAME_FAILED, WSAGetLastError());
+  if (!ResolveHost(host, &address)) return Failed(kStatusHostLookupFailed, IDS_GETHOSTBYNAME_FAILED, WSAGetLastError());
+  *socketOut = socket(AF_INET, SOCK_STREAM, 0);
+  if (*socketOut == INVALID_SOCKET) return Failed(kStatusSocketFailed, IDS_REQUEST_SOCKET_FAILED, WSAGetLastError());
+  // Connecting runs non-blocking so that it can be bounded; the connection then
+  // works in blocking mode, every wait being a readiness wait with a limit.
+  if (!SetBlocking(*socketOut, false)) return Failed(kStatusSocketModeFailed, IDS_IOCTL_SYNC_FAILED, WSAGetLastError());
+  long error = 0;
+  if (!ConnectWithin(*socketOut, address, connectTimeoutMs, &error))
+    return Failed(kStatusConnectFailed, IDS_CONNECT_FAILED, error);
+  if (!SetBlocking(*socketOut, true)) return Failed(kStatusSocketModeFailed, IDS_IOCTL_SYNC_FAILED, WSAGetLastError());
+  return StepFailure{};
+}
+
+DWORD RemainingMs(ULONGLONG deadline) {
+  ULONGLONG now = GetTickCount64();
+  return now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+}
+
+void CloseSocket(SOCKET& socket) {
+  if (socket != INVALID_SOCKET && socket != 0) closesocket(socket);
+  socket = INVALID_SOCKET;
+}
+
+}  // namespace
+
+TransportLimits DefaultTransportLimits() { return TransportLimits{30000, 120000, 16 * 1024 * 1024}; }
+
+TransportLimits ReadTransportLimits() {
+  TransportLimits limits = DefaultTransportLimits();
+  HKEY key;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return limits;
+  ReadDword(key, "ConnectTimeoutMs", &limits.connectTimeoutMs);
+  ReadDword(key, "ReplyTimeoutMs", &limits.replyTimeoutMs);
+  DWORD maxBytes = 0;
+  if (ReadDword(key, "MaxMessageBytes", &maxBytes) && maxBytes <= 0x7FFFFFFF - kHeaderSize)
+    limits.maxMessageLength = static_cast<int>(maxBytes);
+  RegCloseKey(key);
+  return limits;
+}
+
+int WaitReady(SOCKET socket, int direction, int* status, DWORD timeoutMs) {
+  fd_set set;
+  FD_ZERO(&set);
+  FD_SET(socket, &set);
+  timeval limit{static_cast<long>(timeoutMs / 1000), static_cast<long>(timeoutMs % 1000) * 1000};
+  int result = direction == 0 ? select(0, nullptr, &set, nullptr, &limit) : select(0, &set, nullptr, nullptr, &limit);
+  if (result < 0) {
+    FailWithError(status, kStatusSelectFailed, IDS_SELECT_FAILED, WSAGetLastError());
+    return -1;
+  }
+  return FD_ISSET(socket, &set) ? 1 : 0;
+}
 
 ServerConnection::ServerConnection(const char* name)
-    : updateSocket(0), winsockReady(0), requestSocket(INVALID_SOCKET), heartbeatInterval(999999), sinceHeartbeat(0) {
+    : updateSocket(0),
+      winsockReady(0),
+      requestSocket(INVALID_SOCKET),
+      heartbeatInterval(999999),
+      sinceHeartbeat(0),
+      limits(ReadTransportLimits()),
+      broken(0) {
   WSADATA data;
   winsockReady = WSAStartup(MAKEWORD(1, 1), &data) == 0 ? 1 : 0;
   CopyField(serverName, name ? name : "", sizeof serverName);
@@ -11,4 +190,200 @@ ServerConnection::ServerConnection(const char* name)
 
 ServerConnection::~ServerConnection() {
   if (winsockReady) WSACleanup();
+}
+
+int ServerConnection::Connect(int* status) {
+  SOCKET opened = INVALID_SOCKET;
+  StepFailure failure = OpenRequestSocket(serverName, winsockReady, limits.connectTimeoutMs, &opened);
+  if (failure.code) {
+    CloseSocket(opened);
+    Report(status, failure);
+    return -1;
+  }
+  CSingleLock guard(requestLock);
+  requestSocket = opened;
+  broken = 0;
+  return 0;
+}
+
+int ServerConnection::SendBuffer(SOCKET socket, const char* bytes, int count, int* status) {
+  ULONGLONG deadline = GetTickCount64() + limits.replyTimeoutMs;
+  while (count > 0) {
+    int ready = WaitReady(socket, 0, status, RemainingMs(deadline));
+    if (ready < 0) return -1;
+    if (ready == 0) {
+      FailWithError(status, kStatusSendFailed, IDS_SEND_FAILED, WSAETIMEDOUT);
+      return -1;
+    }
+    int sent = send(socket, bytes, count, 0);
+    if (sent <= 0) {
+      FailWithError(status, kStatusSendFailed, IDS_SEND_FAILED, sent < 0 ? WSAGetLastError() : WSAECONNRESET);
+      return -1;
+    }
+    bytes += sent;
+    count -= sent;
+  }
+  return 0;
+}
+
+int ServerConnection::ReadMessage(SOCKET socket, char** message, int* total, int* status, int logNumber) {
+  return ReadMessageWithin(socket, message, total, status, logNumber, GetTickCount64() + limits.replyTimeoutMs);
+}
+
+int ServerConnection::ReadMessageWithin(SOCKET socket, char** message, int* total, int* status, int logNumber,
+                                        ULONGLONG deadline) {
+  *message = nullptr;
+  MessageAssembler assembler(limits.maxMessageLength);
+  for (;;) {
+    int ready = WaitReady(socket, 1, status, RemainingMs(deadline));
+    if (ready < 0) return -1;
+    long error = 0;
+    if (ready == 0) {
+      error = WSAETIMEDOUT;
+    } else {
+      int received = recv(socket, assembler.Space(), assembler.SpaceSize(), 0);
+      if (received == 0) {
+        error = WSAECONNRESET;  // the peer closed the connection
+      } else if (received < 0) {
+        error = WSAGetLastError();
+      } else {
+        MessageAssembler::State state = assembler.Commit(received);
+        if (state == MessageAssembler::State::kComplete) {
+          *message = assembler.Take(total);
+          return 0;
+        }
+        if (state == MessageAssembler::State::kBadLength) error = WSAEMSGSIZE;
+      }
+    }
+    if (error) {
+      FailWithError(status, kStatusReceiveFailed, logNumber, error);
+      return -1;
+    }
+  }
+}
+
+int ServerConnection::Transact(int code, const void* payload, int length, char** reply, int* replyLength,
+                               int* status) {
+  if (reply) *reply = nullptr;
+  if (replyLength) *replyLength = 0;
+  CSingleLock guard(requestLock);
+  if (broken || requestSocket == INVALID_SOCKET) {
+    FailWithError(status, kStatusReceiveFailed, IDS_RECEIVE_SYNC_FAILED, WSAENOTCONN);
+    return -1;
+  }
+  char* request = BuildMessage(code, serverName, payload, length < 0 ? 0 : length);
+  int sent = SendBuffer(requestSocket, request, kHeaderSize + (length < 0 ? 0 : length), status);
+  delete[] request;
+  // From here on a failure may leave part of a request or reply in the stream.
+  char* message = nullptr;
+  int total = 0;
+  if (sent != 0 || ReadMessageWithin(requestSocket, &message, &total, status, IDS_RECEIVE_SYNC_FAILED,
+                                     GetTickCount64() + limits.replyTimeoutMs) != 0) {
+    broken = 1;
+    return -1;
+  }
+  if (total < kHeaderSize + kStatusSize) {
+    delete[] message;
+    FailWithError(status, kStatusReceiveFailed, IDS_RECEIVE_SYNC_FAILED, WSAECONNRESET);
+    return -1;
+  }
+  int replyStatus = GetInt32(message + kHeaderSize);
+  if (status) *status = replyStatus;
+  if (reply) {
+    *reply = message;
+    if (replyLength) *replyLength = total;
+  } else {
+    delete[] message;
+  }
+  return replyStatus == 0 ? 0 : -1;
+}
+
+int ServerConnection::Close() {
+  broken = 1;
+  // Shutting the request socket down wakes a Transact that waits on it; the
+  // socket is closed once that Transact has let go of it.
+  if (requestSocket != INVALID_SOCKET) shutdown(requestSocket, SD_BOTH);
+  if (updateSocket != 0 && updateSocket != INVALID_SOCKET) {
+    shutdown(updateSocket, SD_BOTH);
+    closesocket(updateSocket);
+  }
+  updateSocket = 0;
+  CSingleLock guard(requestLock);
+  CloseSocket(requestSocket);
+  return 0;
+}
+
+UpdateListener::UpdateListener() : port(0), listenSocket(INVALID_SOCKET), winsockReady(0) {
+  WSADATA data;
+  winsockReady = WSAStartup(MAKEWORD(1, 1), &data) == 0 ? 1 : 0;
+}
+
+UpdateListener::~UpdateListener() {
+  CloseSocket(listenSocket);
+  if (winsockReady) WSACleanup();
+}
+
+int UpdateListener::CreateSocket(int* status) {
+  if (!winsockReady) {
+    FailWith(status, kStatusWinsockNotStarted, IDS_WSASTARTUP_FAILED);
+    return -1;
+  }
+  listenSocket = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (listenSocket == INVALID_SOCKET) {
+    int error = WSAGetLastError();
+    FailWithError(status, kStatusSocketFailed, IDS_LISTEN_SOCKET_FAILED, error);
+    return error;
+  }
+  for (int candidate = kFirstPort; candidate < kFirstPort + kPortCount; ++candidate) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(static_cast<u_short>(candidate));
+    if (bind(listenSocket, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0) {
+      port = candidate;
+      return 0;
+    }
+  }
+  FailWith(status, kStatusNoDynamicPort, IDS_NO_DYNAMIC_PORT);
+  return -1;
+}
+
+int UpdateListener::Listen(int* status) {
+  if (listen(listenSocket, 5) != 0) {
+    FailWithError(status, kStatusListenFailed, IDS_LISTEN_FAILED, WSAGetLastError());
+    return -1;
+  }
+  return 0;
+}
+
+SOCKET UpdateListener::Accept(int* status, DWORD timeoutMs, const in_addr* peer) {
+  if (status) *status = 0;
+  ULONGLONG deadline = timeoutMs == INFINITE ? 0 : GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (timeoutMs != INFINITE) {
+      int ready = WaitReady(listenSocket, 1, status, RemainingMs(deadline));
+      if (ready < 0) return INVALID_SOCKET;
+      if (ready == 0) {
+        FailWithError(status, kStatusAcceptFailed, IDS_ACCEPT_FAILED, WSAETIMEDOUT);
+        return INVALID_SOCKET;
+      }
+    }
+    sockaddr_in from{};
+    int fromSize = sizeof from;
+    SOCKET accepted = accept(listenSocket, reinterpret_cast<sockaddr*>(&from), &fromSize);
+    if (accepted == INVALID_SOCKET) {
+      FailWithError(status, kStatusAcceptFailed, IDS_ACCEPT_FAILED, WSAGetLastError());
+      return INVALID_SOCKET;
+    }
+    if (peer && from.sin_addr.s_addr != peer->s_addr) {
+      closesocket(accepted);  // not the Server Agent that was asked to call back
+      continue;
+    }
+    if (!SetBlocking(accepted, true)) {
+      FailWithError(status, kStatusSocketModeFailed, IDS_IOCTL_ASYNC_FAILED, WSAGetLastError());
+      closesocket(accepted);
+      return INVALID_SOCKET;
+    }
+    return accepted;
+  }
 }

@@ -1,18 +1,54 @@
 // The sockets of the agent: the pair of TCP connections to one server's Server
-// Agent, and the process-wide listener on which Server Agents call back.
+// Agent, and the process-wide listener on which Server Agents call back. This
+// file moves bytes; what they mean is the business of wire.h and its callers.
 #pragma once
 #include "agent/core/agent_api.h"
 #include "agent/core/winsock.h"
+#include "framework/lock.h"
 #include "framework/object.h"
+
+// Time and size limits of the transport, read from the registry (README):
+// HKEY_LOCAL_MACHINE\SOFTWARE\Vendrel\Orvane\CurrentVersion\Admagent, DWORD values
+// "ConnectTimeoutMs", "ReplyTimeoutMs" and "MaxMessageBytes".
+struct TransportLimits {
+  DWORD connectTimeoutMs;  // connecting to a Server Agent; default 30 s
+  DWORD replyTimeoutMs;    // waiting for a whole reply (or accepting a call-back); default 120 s
+  int maxMessageLength;    // largest payload accepted; default 16 MiB
+};
+
+AGENT_API TransportLimits DefaultTransportLimits();
+AGENT_API TransportLimits ReadTransportLimits();
+
+// Readiness of a socket: direction 0 asks for writable, 1 for readable. Waits up
+// to timeoutMs (0: a poll). 1 ready, 0 not (yet), -1 the wait failed: status 7014
+// and log line 60024.
+AGENT_API int WaitReady(SOCKET socket, int direction, int* status, DWORD timeoutMs = 0);
 
 class AGENT_API ServerConnection : public CObject {
  public:
-  // Starts this object's use of Winsock (version 1.1); the name is cut to 18
-  // characters. The destructor ends that use; it does not close the sockets.
+  // Starts this object's use of Winsock (version 1.1), reads the limits; the name
+  // is cut to 18 characters. The destructor ends that use of Winsock.
   explicit ServerConnection(const char* name);
   ~ServerConnection() override;
 
   const char* Name() const { return serverName; }
+
+  // Opens the request connection to the Server Agent that the host directory
+  // names for this server. 0, or -1 with the status and one log line.
+  int Connect(int* status);
+  // Sends the whole buffer; 0 or -1 (7012, or the wait's 7014).
+  int SendBuffer(SOCKET socket, const char* bytes, int count, int* status);
+  // Reads one whole message; the caller frees it with delete[]. 0 or -1 (7013,
+  // logged with logNumber: 60019 update socket, 60020 request socket).
+  int ReadMessage(SOCKET socket, char** message, int* total, int* status, int logNumber);
+  // Sends one request and reads its reply. Requests on one connection are one at
+  // a time: a second caller waits until the first has its reply. The reply (whole
+  // message, freed by the caller with delete[]) is handed out also when its
+  // status is not 0; the result is then -1 with that status.
+  int Transact(int code, const void* payload, int length, char** reply, int* replyLength, int* status);
+  // Closes both sockets. A Transact running on another thread ends at once (and
+  // fails); Close returns when it has.
+  int Close();
 
   SOCKET updateSocket;    // accepted from the Server Agent; 0 until then
   char serverName[19];    // goes into the header of every request
@@ -20,4 +56,37 @@ class AGENT_API ServerConnection : public CObject {
   SOCKET requestSocket;   // opened by Connect
   int heartbeatInterval;  // seconds; 999999 until the first heartbeat
   int sinceHeartbeat;     // milliseconds since the last heartbeat
+  TransportLimits limits;
+
+ private:
+  int ReadMessageWithin(SOCKET socket, char** message, int* total, int* status, int logNumber, ULONGLONG deadline);
+
+  CCriticalSectionLock requestLock;  // held from a request's send to the end of its reply
+  volatile LONG broken;  // the request stream may be out of step: requests fail at once
+};
+
+class AGENT_API UpdateListener : public CObject {
+ public:
+  static const int kFirstPort = 3000;
+  static const int kPortCount = 100;
+
+  // Starts Winsock (version 1.1). The destructor closes the listening socket and
+  // ends that use of Winsock.
+  UpdateListener();
+  ~UpdateListener() override;
+
+  // Creates the socket and binds it to the first free port from 3000 on (100
+  // ports). 0; -1 (7000, 7005); or, when the socket cannot be created, the
+  // Winsock error (7001).
+  int CreateSocket(int* status);
+  int Listen(int* status);
+  int GetPort() const { return port; }
+  // Accepts one call. timeoutMs bounds the wait (INFINITE: as long as it takes);
+  // with a peer address given, calls from other addresses are closed and the
+  // wait goes on. The socket, or INVALID_SOCKET with the status (7007, 7010).
+  SOCKET Accept(int* status, DWORD timeoutMs = INFINITE, const in_addr* peer = nullptr);
+
+  int port;
+  SOCKET listenSocket;
+  int winsockReady;
 };

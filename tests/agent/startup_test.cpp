@@ -1,0 +1,62 @@
+// Library start-up as a console sees it: with a free port from 3000 on the
+// console starts; with all 100 taken the library ends it with message 60006.
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "agent/core/process_objects.h"
+#include "agent/core/winsock.h"
+#include "child_process.h"
+#include "framework/cstring.h"
+
+namespace {
+
+// Binds every port of 3000 to 3099 that is still free, for the life of the object.
+class PortsTaken {
+ public:
+  PortsTaken() {
+    for (int port = 3000; port < 3100; ++port) {
+      SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+      sockaddr_in address{};
+      address.sin_family = AF_INET;
+      address.sin_addr.s_addr = htonl(INADDR_ANY);
+      address.sin_port = htons(static_cast<u_short>(port));
+      if (bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
+        sockets_.push_back(s);
+      else
+        closesocket(s);
+    }
+  }
+  ~PortsTaken() {
+    for (SOCKET s : sockets_) closesocket(s);
+  }
+
+ private:
+  std::vector<SOCKET> sockets_;
+};
+
+std::string Child() { return "\"" + BuildFolderPath("agent_startup_child.exe") + "\""; }
+
+TEST(Startup, WithAFreePortTheConsoleStarts) {
+  ChildOutcome outcome = RunUntilMessageBox(Child(), "admagent.DLL Error");
+  EXPECT_FALSE(outcome.boxShown);
+  ASSERT_TRUE(outcome.exited);
+  EXPECT_EQ(7u, outcome.exitCode);
+}
+
+TEST(Startup, AllOneHundredPortsTakenIsFatalWithMessage60006) {
+  ASSERT_NE(nullptr, TheAgent()) << "the library's texts come from its start-up in this process";
+  CString expected;
+  ASSERT_TRUE(expected.LoadString(60006));
+  ChildOutcome outcome;
+  {
+    PortsTaken taken;
+    outcome = RunUntilMessageBox(Child(), "admagent.DLL Error");
+  }
+  ASSERT_TRUE(outcome.boxShown);
+  EXPECT_EQ(std::string(expected), outcome.boxText);
+  ASSERT_TRUE(outcome.exited);
+  EXPECT_EQ(0u, outcome.exitCode);
+}
+
+}  // namespace

@@ -1,0 +1,320 @@
+#include "simulator.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "agent/core/wire.h"
+#include "agent/core/wire_assembler.h"
+
+namespace agentsim {
+
+namespace {
+
+const int kMaxRequestLength = 16 * 1024 * 1024;
+
+void CloseSocket(SOCKET& s) {
+  if (s != INVALID_SOCKET) {
+    shutdown(s, SD_BOTH);
+    closesocket(s);
+  }
+  s = INVALID_SOCKET;
+}
+
+void NoDelay(SOCKET s) {
+  BOOL on = TRUE;
+  setsockopt(s, IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on), sizeof on);
+}
+
+sockaddr_in Loopback(int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<u_short>(port));
+  return address;
+}
+
+bool IsDefault(const Faults& f) {
+  return f.delayMs == 0 && f.segmentSize == 0 && f.hangUpAfter < 0 && !f.falseLength;
+}
+
+}  // namespace
+
+struct Simulator::Session {
+  SOCKET request = INVALID_SOCKET;
+  SOCKET update = INVALID_SOCKET;
+  std::mutex sending;  // one message at a time on each connection
+};
+
+Reply Reply::Status(int32_t status, std::string data) {
+  Reply reply;
+  reply.status = status;
+  reply.data = std::move(data);
+  return reply;
+}
+
+Reply Reply::Silence() {
+  Reply reply;
+  reply.answer = false;
+  return reply;
+}
+
+Reply Echo(const Request& request) { return Reply::Status(0, request.payload); }
+
+std::string MessageBytes(int32_t code, const std::string& serverName, const std::string& payload) {
+  std::string bytes(static_cast<size_t>(kHeaderSize) + payload.size(), '\0');
+  WriteHeader(&bytes[0], code, serverName.c_str(), static_cast<int32_t>(payload.size()));
+  std::copy(payload.begin(), payload.end(), bytes.begin() + kHeaderSize);
+  return bytes;
+}
+
+Simulator::Simulator() : others_(Echo) {
+  WSADATA data;
+  winsockStarted_ = WSAStartup(MAKEWORD(2, 2), &data) == 0;
+}
+
+Simulator::~Simulator() {
+  Stop();
+  if (winsockStarted_) WSACleanup();
+}
+
+bool Simulator::Start(int port) {
+  listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (listener_ == INVALID_SOCKET) return false;
+  sockaddr_in address = Loopback(port);
+  int size = sizeof address;
+  if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 16) != 0 ||
+      getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &size) != 0) {
+    CloseSocket(listener_);
+    return false;
+  }
+  port_ = ntohs(address.sin_port);
+  stopping_ = false;
+  acceptThread_ = std::thread([this] { AcceptLoop(); });
+  return true;
+}
+
+void Simulator::Stop() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_ && listener_ == INVALID_SOCKET) return;
+    stopping_ = true;
+    CloseSocket(listener_);
+    for (auto& session : sessions_) {
+      std::lock_guard<std::mutex> sending(session->sending);
+      CloseSocket(session->request);
+      CloseSocket(session->update);
+    }
+  }
+  if (acceptThread_.joinable()) acceptThread_.join();
+  for (std::thread& t : sessionThreads_)
+    if (t.joinable()) t.join();
+  sessionThreads_.clear();
+}
+
+void Simulator::Handle(int32_t code, Handler handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  handlers_[code] = std::move(handler);
+}
+
+void Simulator::HandleOthers(Handler handler) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  others_ = std::move(handler);
+}
+
+void Simulator::SetDefaultFaults(const Faults& faults) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  defaultFaults_ = faults;
+}
+
+void Simulator::SetCallbackSource(const std::string& address) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  callbackSource_ = address;
+}
+
+void Simulator::SetExpectAnnouncement(bool expect) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  expectAnnouncement_ = expect;
+}
+
+Handler Simulator::HandlerFor(int32_t code) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = handlers_.find(code);
+  return found != handlers_.end() ? found->second : others_;
+}
+
+void Simulator::AcceptLoop() {
+  for (;;) {
+    SOCKET accepted = accept(listener_, nullptr, nullptr);
+    if (accepted == INVALID_SOCKET) return;  // the listener was closed
+    NoDelay(accepted);
+    auto session = std::make_shared<Session>();
+    session->request = accepted;
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (stopping_) {
+      CloseSocket(session->request);
+      return;
+    }
+    sessions_.push_back(session);
+    sessionThreads_.emplace_back([this, session] { Serve(session); });
+  }
+}
+
+// Reads the client's port announcement (decimal digits, sent alone) and opens
+// the update connection to that port.
+bool Simulator::OpenSession(Session& session) {
+  bool expect;
+  std::string source;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    expect = expectAnnouncement_;
+    source = callbackSource_;
+  }
+  if (!expect) return true;
+  char digits[6] = {};
+  int received = recv(session.request, digits, 5, 0);
+  if (received <= 0 || strspn(digits, "0123456789") != static_cast<size_t>(received)) return false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastAnnouncement_ = digits;
+  }
+  SOCKET update = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  if (update == INVALID_SOCKET) return false;
+  if (!source.empty()) {
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    from.sin_addr.s_addr = inet_addr(source.c_str());
+    bind(update, reinterpret_cast<sockaddr*>(&from), sizeof from);
+  }
+  sockaddr_in to = Loopback(atoi(digits));
+  if (connect(update, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
+    closesocket(update);
+    return false;
+  }
+  NoDelay(update);
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> sending(session.sending);
+  session.update = update;
+  return true;
+}
+
+void Simulator::Serve(std::shared_ptr<Session> session) {
+  bool opened = OpenSession(*session);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (opened) ++opened_;
+    changed_.notify_all();
+  }
+  if (opened) Answer(*session);
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::lock_guard<std::mutex> sending(session->sending);
+  CloseSocket(session->request);
+  CloseSocket(session->update);
+}
+
+void Simulator::Answer(Session& session) {
+  MessageAssembler assembler(kMaxRequestLength);
+  for (;;) {
+    int received = recv(session.request, assembler.Space(), assembler.SpaceSize(), 0);
+    if (received <= 0) return;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      requestBytes_ += received;
+    }
+    MessageAssembler::State state = assembler.Commit(received);
+    if (state == MessageAssembler::State::kBadLength) return;
+    if (state != MessageAssembler::State::kComplete) continue;
+    int total = 0;
+    std::unique_ptr<char[]> message(assembler.Take(&total));
+    MessageHeader header = ReadHeader(message.get());
+    Request request{header.code, header.serverName,
+                    std::string(message.get() + kHeaderSize, static_cast<size_t>(total - kHeaderSize))};
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      requests_.push_back(request);
+      changed_.notify_all();
+    }
+    Reply reply = HandlerFor(request.code)(request);
+    if (!reply.answer) continue;
+    std::string payload(reply.withStatus ? kStatusSize : 0, '\0');
+    if (reply.withStatus) PutInt32(&payload[0], reply.status);
+    payload += reply.data;
+    if (!SendMessage(session, session.request,
+                     MessageBytes(reply.code < 0 ? request.code : reply.code, request.serverName, payload),
+                     reply.faults))
+      return;
+  }
+}
+
+bool Simulator::SendMessage(Session& session, SOCKET socket, const std::string& message, const Faults& own) {
+  Faults faults = own;
+  if (IsDefault(faults)) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    faults = defaultFaults_;
+  }
+  if (faults.delayMs) Sleep(faults.delayMs);
+  std::string bytes = message;
+  if (faults.falseLength) PutInt32(&bytes[kHeaderLengthOffset], faults.length);
+  size_t end = faults.hangUpAfter >= 0 ? std::min(bytes.size(), static_cast<size_t>(faults.hangUpAfter)) : bytes.size();
+  size_t step = faults.segmentSize > 0 ? static_cast<size_t>(faults.segmentSize) : std::max<size_t>(end, 1);
+  std::lock_guard<std::mutex> sending(session.sending);
+  for (size_t at = 0; at < end; at += step) {
+    if (at && faults.segmentSize > 0) Sleep(2);  // lets the client see each piece on its own
+    int count = static_cast<int>(std::min(step, end - at));
+    if (send(socket, bytes.data() + at, count, 0) != count) return false;
+  }
+  if (faults.hangUpAfter >= 0) {
+    CloseSocket(session.request);
+    CloseSocket(session.update);
+    return false;
+  }
+  return true;
+}
+
+bool Simulator::WaitForSessions(int count, DWORD timeoutMs) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return opened_ >= count; });
+}
+
+int Simulator::OpenedSessions() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return opened_;
+}
+
+std::string Simulator::LastAnnouncement() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lastAnnouncement_;
+}
+
+bool Simulator::Push(int32_t code, const std::string& serverName, const std::string& payload, const Faults& faults) {
+  std::shared_ptr<Session> session;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (sessions_.empty()) return false;
+    session = sessions_.back();
+  }
+  return SendMessage(*session, session->update, MessageBytes(code, serverName, payload), faults);
+}
+
+void Simulator::HangUp() {
+  std::shared_ptr<Session> session;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (sessions_.empty()) return;
+    session = sessions_.back();
+  }
+  std::lock_guard<std::mutex> sending(session->sending);
+  CloseSocket(session->request);
+  CloseSocket(session->update);
+}
+
+std::vector<Request> Simulator::Requests() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return requests_;
+}
+
+long long Simulator::RequestBytes() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return requestBytes_;
+}
+
+}  // namespace agentsim

@@ -1,0 +1,129 @@
+// The Server Agent simulator: a real peer of admagent over loopback TCP. It
+// accepts the client's request connection, reads the bare decimal port the client
+// announces, connects back to open the update connection, answers each request
+// through a table of handlers (one per message code) and pushes messages on the
+// update connection. Every reply or push can carry faults: a delay, small
+// segments (also inside the header), a false length, a hang-up in the middle,
+// or no answer at all.
+#pragma once
+#include <windows.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "agent/core/winsock.h"
+
+namespace agentsim {
+
+// How one message goes out on the wire.
+struct Faults {
+  DWORD delayMs = 0;          // wait before the first byte
+  int segmentSize = 0;        // above 0: sent in pieces of this many bytes, a moment apart
+  int hangUpAfter = -1;       // 0 or more: that many bytes are sent, then the connection closes
+  bool falseLength = false;   // the header carries `length` instead of the true payload length
+  int32_t length = 0;
+};
+
+struct Request {
+  int32_t code = 0;
+  std::string serverName;
+  std::string payload;
+};
+
+struct Reply {
+  // A reply of the request's code whose payload is the status and then data.
+  static Reply Status(int32_t status, std::string data = std::string());
+  // No answer at all: the request is read and swallowed.
+  static Reply Silence();
+
+  bool answer = true;
+  int32_t code = -1;  // -1: the request's code
+  bool withStatus = true;  // false: the payload is data alone
+  int32_t status = 0;
+  std::string data;
+  Faults faults;
+};
+
+using Handler = std::function<Reply(const Request&)>;
+
+// Status 0 followed by the request's payload.
+Reply Echo(const Request& request);
+
+class Simulator {
+ public:
+  Simulator();
+  ~Simulator();
+  Simulator(const Simulator&) = delete;
+  Simulator& operator=(const Simulator&) = delete;
+
+  // Listens on 127.0.0.1:port (0: any free port). False when that fails.
+  bool Start(int port = 0);
+  void Stop();
+  int Port() const { return port_; }
+
+  // The handler of one code, and the one for every other code (Echo at first).
+  void Handle(int32_t code, Handler handler);
+  void HandleOthers(Handler handler);
+  // Faults applied to every reply and push whose own faults are the defaults.
+  void SetDefaultFaults(const Faults& faults);
+  // Connect back from this local address (to test that the client checks who
+  // calls back); empty: the default.
+  void SetCallbackSource(const std::string& address);
+  // Whether sessions begin with the client's port announcement (the default).
+  void SetExpectAnnouncement(bool expect);
+
+  // Waits until count sessions in all have been opened (announcement read and
+  // update connection made, when one is expected).
+  bool WaitForSessions(int count, DWORD timeoutMs);
+  int OpenedSessions();
+  std::string LastAnnouncement();
+  // Pushes a message on the update connection of the latest session.
+  bool Push(int32_t code, const std::string& serverName, const std::string& payload, const Faults& faults = {});
+  // Closes the latest session's connections.
+  void HangUp();
+
+  std::vector<Request> Requests();
+  // Bytes read from request connections after the announcements.
+  long long RequestBytes();
+
+ private:
+  struct Session;
+  void AcceptLoop();
+  void Serve(std::shared_ptr<Session> session);
+  void Answer(Session& session);
+  bool OpenSession(Session& session);
+  Handler HandlerFor(int32_t code);
+  bool SendMessage(Session& session, SOCKET socket, const std::string& message, const Faults& faults);
+
+  SOCKET listener_ = INVALID_SOCKET;
+  int port_ = 0;
+  bool winsockStarted_ = false;
+  std::thread acceptThread_;
+
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::map<int32_t, Handler> handlers_;
+  Handler others_;
+  Faults defaultFaults_;
+  std::string callbackSource_;
+  bool expectAnnouncement_ = true;
+  std::vector<std::shared_ptr<Session>> sessions_;
+  std::vector<std::thread> sessionThreads_;
+  std::vector<Request> requests_;
+  long long requestBytes_ = 0;
+  std::string lastAnnouncement_;
+  int opened_ = 0;
+  bool stopping_ = false;
+};
+
+// The bytes of a whole message: header (code, name, length) and payload.
+std::string MessageBytes(int32_t code, const std::string& serverName, const std::string& payload);
+
+}  // namespace agentsim
