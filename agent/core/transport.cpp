@@ -7,7 +7,6 @@
 #include "agent/core/directory.h"
 #include "agent/core/status_codes.h"
 #include "agent/core/wire.h"
-#include "agent/core/wire_assembler.h"
 #include "agent/res/admagent_ids.h"
 
 namespace {
@@ -182,6 +181,9 @@ ServerConnection::ServerConnection(const char* name)
       heartbeatInterval(999999),
       sinceHeartbeat(0),
       limits(ReadTransportLimits()),
+      requestReader(limits.maxMessageLength),
+      updateReader(limits.maxMessageLength),
+      receiveLimitSet(0),
       broken(0) {
   WSADATA data;
   winsockReady = WSAStartup(MAKEWORD(1, 1), &data) == 0 ? 1 : 0;
@@ -200,21 +202,19 @@ int ServerConnection::Connect(int* status) {
     Report(status, failure);
     return -1;
   }
+  DWORD sendLimit = limits.replyTimeoutMs;
+  setsockopt(opened, SOL_SOCKET, SO_SNDTIMEO, reinterpret_cast<const char*>(&sendLimit), sizeof sendLimit);
   CSingleLock guard(requestLock);
   requestSocket = opened;
+  requestReader.Reset();
+  receiveLimitSet = 0;
   broken = 0;
   return 0;
 }
 
 int ServerConnection::SendBuffer(SOCKET socket, const char* bytes, int count, int* status) {
-  ULONGLONG deadline = GetTickCount64() + limits.replyTimeoutMs;
+  // A blocking send, bounded by the socket's send time-out (set by Connect).
   while (count > 0) {
-    int ready = WaitReady(socket, 0, status, RemainingMs(deadline));
-    if (ready < 0) return -1;
-    if (ready == 0) {
-      FailWithError(status, kStatusSendFailed, IDS_SEND_FAILED, WSAETIMEDOUT);
-      return -1;
-    }
     int sent = send(socket, bytes, count, 0);
     if (sent <= 0) {
       FailWithError(status, kStatusSendFailed, IDS_SEND_FAILED, sent < 0 ? WSAGetLastError() : WSAECONNRESET);
@@ -233,33 +233,41 @@ int ServerConnection::ReadMessage(SOCKET socket, char** message, int* total, int
 int ServerConnection::ReadMessageWithin(SOCKET socket, char** message, int* total, int* status, int logNumber,
                                         ULONGLONG deadline) {
   *message = nullptr;
-  MessageAssembler assembler(limits.maxMessageLength);
+  MessageReader local(limits.maxMessageLength);
+  MessageReader& reader = socket == requestSocket ? requestReader : socket == updateSocket ? updateReader : local;
+  reader.SetMaxLength(limits.maxMessageLength);
+  // Each receive blocks until bytes arrive or the socket's receive time-out (the
+  // reply limit) runs out; the deadline bounds a message that trickles in.
+  SetReceiveLimit(socket);
   for (;;) {
-    int ready = WaitReady(socket, 1, status, RemainingMs(deadline));
-    if (ready < 0) return -1;
     long error = 0;
-    if (ready == 0) {
+    MessageReader::State state = reader.Next(message, total);
+    if (state == MessageReader::State::kComplete) return 0;
+    if (state == MessageReader::State::kBadLength) {
+      error = WSAEMSGSIZE;
+    } else if (reader.Partial() && GetTickCount64() >= deadline) {
       error = WSAETIMEDOUT;
     } else {
-      int received = recv(socket, assembler.Space(), assembler.SpaceSize(), 0);
-      if (received == 0) {
+      int received = recv(socket, reader.Space(), reader.SpaceSize(), 0);
+      if (received == 0)
         error = WSAECONNRESET;  // the peer closed the connection
-      } else if (received < 0) {
+      else if (received < 0)
         error = WSAGetLastError();
-      } else {
-        MessageAssembler::State state = assembler.Commit(received);
-        if (state == MessageAssembler::State::kComplete) {
-          *message = assembler.Take(total);
-          return 0;
-        }
-        if (state == MessageAssembler::State::kBadLength) error = WSAEMSGSIZE;
-      }
+      else
+        reader.Commit(received);
     }
     if (error) {
       FailWithError(status, kStatusReceiveFailed, logNumber, error);
       return -1;
     }
   }
+}
+
+void ServerConnection::SetReceiveLimit(SOCKET socket) {
+  if (socket == requestSocket && receiveLimitSet == limits.replyTimeoutMs) return;
+  DWORD limit = limits.replyTimeoutMs;
+  setsockopt(socket, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&limit), sizeof limit);
+  if (socket == requestSocket) receiveLimitSet = limit;
 }
 
 int ServerConnection::Transact(int code, const void* payload, int length, char** reply, int* replyLength,

@@ -4,6 +4,7 @@
 #pragma once
 #include "agent/core/agent_api.h"
 #include "agent/core/winsock.h"
+#include "agent/core/wire_reader.h"
 #include "framework/lock.h"
 #include "framework/object.h"
 
@@ -36,7 +37,7 @@ class AGENT_API ServerConnection : public CObject {
   // Opens the request connection to the Server Agent that the host directory
   // names for this server. 0, or -1 with the status and one log line.
   int Connect(int* status);
-  // Sends the whole buffer; 0 or -1 (7012, or the wait's 7014).
+  // Sends the whole buffer; 0 or -1 (7012).
   int SendBuffer(SOCKET socket, const char* bytes, int count, int* status);
   // Reads one whole message; the caller frees it with delete[]. 0 or -1 (7013,
   // logged with logNumber: 60019 update socket, 60020 request socket).
@@ -60,8 +61,13 @@ class AGENT_API ServerConnection : public CObject {
 
  private:
   int ReadMessageWithin(SOCKET socket, char** message, int* total, int* status, int logNumber, ULONGLONG deadline);
+  // Gives the socket the reply limit as its receive time-out.
+  void SetReceiveLimit(SOCKET socket);
 
+  MessageReader requestReader;  // bytes received on each socket, cut into messages
+  MessageReader updateReader;
   CCriticalSectionLock requestLock;  // held from a request's send to the end of its reply
+  DWORD receiveLimitSet;             // the receive time-out the request socket has (0: none)
   volatile LONG broken;  // the request stream may be out of step: requests fail at once
 };
 

@@ -99,6 +99,9 @@ char* BuildMessage(int32_t code, const char* serverName, const void* payload, in
   if (length < 0) length = 0;
   char* message = new char[kHeaderSize + static_cast<size_t>(length)];
   WriteHeader(message, code, serverName, length);
-  if (length && payload) memcpy(message + kHeaderSize, payload, static_cast<size_t>(length));
+  if (length && payload)
+    memcpy(message + kHeaderSize, payload, static_cast<size_t>(length));
+  else if (length)
+    memset(message + kHeaderSize, 0, static_cast<size_t>(length));
   return message;
 }

@@ -58,6 +58,6 @@ void WriteHeader(char* dest, int32_t code, const char* serverName, int32_t lengt
 // Reads the header at src (kHeaderSize bytes); the name is always terminated.
 MessageHeader ReadHeader(const char* src);
 
-// One allocation holding the header and a copy of the payload (null for none);
-// the caller frees it with delete[].
+// One allocation holding the header and a copy of the payload (zeros when the
+// payload is null); the caller frees it with delete[].
 char* BuildMessage(int32_t code, const char* serverName, const void* payload, int32_t length);

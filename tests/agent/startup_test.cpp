@@ -1,5 +1,5 @@
-// Library start-up as a console sees it: with a free port from 3000 on the
-// console starts; with all 100 taken the library ends it with message 60006.
+// Library start-up as a console sees it: the listener takes the free port from
+// 3000 on; with all 100 taken the library ends the process with message 60006.
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -11,10 +11,11 @@
 
 namespace {
 
-// Binds every port of 3000 to 3099 that is still free, for the life of the object.
+// Binds every port of 3000 to 3099 that is still free, for the life of the
+// object; with leaveOne, the highest of them stays free.
 class PortsTaken {
  public:
-  PortsTaken() {
+  explicit PortsTaken(bool leaveOne = false) {
     for (int port = 3000; port < 3100; ++port) {
       SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
       sockaddr_in address{};
@@ -26,22 +27,39 @@ class PortsTaken {
       else
         closesocket(s);
     }
+    if (leaveOne && !sockets_.empty()) {
+      sockaddr_in address{};
+      int size = sizeof address;
+      getsockname(sockets_.back(), reinterpret_cast<sockaddr*>(&address), &size);
+      left_ = ntohs(address.sin_port);
+      closesocket(sockets_.back());
+      sockets_.pop_back();
+    }
   }
+  int Left() const { return left_; }
   ~PortsTaken() {
     for (SOCKET s : sockets_) closesocket(s);
   }
 
  private:
   std::vector<SOCKET> sockets_;
+  int left_ = 0;
 };
 
 std::string Child() { return "\"" + BuildFolderPath("agent_startup_child.exe") + "\""; }
 
-TEST(Startup, WithAFreePortTheConsoleStarts) {
-  ChildOutcome outcome = RunUntilMessageBox(Child(), "admagent.DLL Error");
+TEST(Startup, TheListenerFindsTheOneFreePortFrom3000Upwards) {
+  ChildOutcome outcome;
+  int left = 0;
+  {
+    PortsTaken taken(true);
+    left = taken.Left();
+    ASSERT_NE(0, left);
+    outcome = RunUntilMessageBox(Child(), "admagent.DLL Error");
+  }
   EXPECT_FALSE(outcome.boxShown);
   ASSERT_TRUE(outcome.exited);
-  EXPECT_EQ(7u, outcome.exitCode);
+  EXPECT_EQ(static_cast<DWORD>(left), outcome.exitCode) << "the child's listener port";
 }
 
 TEST(Startup, AllOneHundredPortsTakenIsFatalWithMessage60006) {

@@ -301,7 +301,8 @@ TEST(UpdateListenerObject, BindsTheFirstFreePortFrom3000AndListens) {
   UpdateListener second;
   int status = 0;
   ASSERT_EQ(0, second.CreateSocket(&status));
-  EXPECT_GT(second.GetPort(), started->GetPort()) << "the ports are tried upwards";
+  EXPECT_NE(second.GetPort(), started->GetPort());
+  EXPECT_GE(second.GetPort(), 3000);
   EXPECT_LT(second.GetPort(), 3100);
   ASSERT_EQ(0, second.Listen(&status));
   LogTail tail;

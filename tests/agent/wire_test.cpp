@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "agent/core/wire.h"
 #include "agent/core/wire_cursor.h"
+#include "agent/core/wire_reader.h"
 
 namespace {
 
@@ -202,6 +205,87 @@ TEST(WireReader, PayloadSkipsTheHeaderAndToleratesAShortMessage) {
   EXPECT_EQ(6028, read);
   EXPECT_EQ(0, WireReader::Payload(message, kHeaderSize - 1).Remaining());
   delete[] message;
+}
+
+}  // namespace
+
+namespace {
+
+// Feeds the bytes to a reader in pieces of the given size and collects the
+// messages it hands out.
+struct Fed {
+  std::vector<std::string> messages;
+  MessageReader::State last = MessageReader::State::kNeedMore;
+};
+
+Fed FeedInPieces(MessageReader& reader, const std::string& stream, size_t piece) {
+  Fed fed;
+  size_t at = 0;
+  for (;;) {
+    char* message = nullptr;
+    int total = 0;
+    fed.last = reader.Next(&message, &total);
+    if (fed.last == MessageReader::State::kComplete) {
+      fed.messages.emplace_back(message, static_cast<size_t>(total));
+      delete[] message;
+      continue;
+    }
+    if (fed.last == MessageReader::State::kBadLength || at == stream.size()) return fed;
+    int count = static_cast<int>(std::min({piece, stream.size() - at, static_cast<size_t>(reader.SpaceSize())}));
+    memcpy(reader.Space(), stream.data() + at, static_cast<size_t>(count));
+    reader.Commit(count);
+    at += static_cast<size_t>(count);
+  }
+}
+
+std::string Message(int code, const std::string& payload) {
+  char* built = BuildMessage(code, "srv", payload.data(), static_cast<int>(payload.size()));
+  std::string bytes(built, kHeaderSize + payload.size());
+  delete[] built;
+  return bytes;
+}
+
+TEST(MessageReaderStream, CutsMessagesOutOfAnySegments) {
+  std::string big(10000, 'b');  // longer than the inbox: received straight into its buffer
+  std::vector<std::string> expected = {Message(1, ""), Message(2, "abc"), Message(3, big), Message(4, "z")};
+  std::string stream;
+  for (const std::string& m : expected) stream += m;
+  for (size_t piece : {size_t{1}, size_t{5}, size_t{26}, size_t{28}, size_t{4096}, stream.size()}) {
+    MessageReader reader(1 << 20);
+    Fed fed = FeedInPieces(reader, stream, piece);
+    EXPECT_EQ(expected, fed.messages) << "pieces of " << piece;
+    EXPECT_FALSE(reader.Partial()) << piece;
+  }
+}
+
+TEST(MessageReaderStream, HoldsAPartialMessageUntilItIsWhole) {
+  std::string message = Message(9, "payload");
+  MessageReader reader(100);
+  Fed fed = FeedInPieces(reader, message.substr(0, 20), 20);
+  EXPECT_TRUE(fed.messages.empty());
+  EXPECT_TRUE(reader.Partial());
+  fed = FeedInPieces(reader, message.substr(20), 3);
+  ASSERT_EQ(1u, fed.messages.size());
+  EXPECT_EQ(message, fed.messages[0]);
+}
+
+TEST(MessageReaderStream, RefusesLengthsOutsideTheLimitBeforeAllocating) {
+  struct Case {
+    int32_t length;
+    bool refused;
+  } cases[] = {{-1, true}, {INT32_MIN, true}, {101, true}, {0x7fffffff, true}, {100, false}, {0, false}};
+  for (const Case& c : cases) {
+    std::string header = Message(5, "");
+    PutInt32(&header[kHeaderLengthOffset], c.length);
+    MessageReader reader(100);
+    Fed fed = FeedInPieces(reader, header, header.size());
+    EXPECT_EQ(c.refused, fed.last == MessageReader::State::kBadLength) << c.length;
+    if (c.refused) {
+      EXPECT_EQ(0, reader.SpaceSize()) << "a refused stream takes no more bytes";
+      reader.Reset();
+      EXPECT_EQ(1u, FeedInPieces(reader, Message(6, "ok"), 64).messages.size());
+    }
+  }
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "agent/core/wire.h"
-#include "agent/core/wire_assembler.h"
+#include "agent/core/wire_reader.h"
 
 namespace agentsim {
 
@@ -212,19 +212,21 @@ void Simulator::Serve(std::shared_ptr<Session> session) {
 }
 
 void Simulator::Answer(Session& session) {
-  MessageAssembler assembler(kMaxRequestLength);
+  MessageReader reader(kMaxRequestLength);
   for (;;) {
-    int received = recv(session.request, assembler.Space(), assembler.SpaceSize(), 0);
-    if (received <= 0) return;
-    {
+    char* whole = nullptr;
+    int total = 0;
+    MessageReader::State state = reader.Next(&whole, &total);
+    if (state == MessageReader::State::kBadLength) return;
+    if (state == MessageReader::State::kNeedMore) {
+      int received = recv(session.request, reader.Space(), reader.SpaceSize(), 0);
+      if (received <= 0) return;
+      reader.Commit(received);
       std::lock_guard<std::mutex> lock(mutex_);
       requestBytes_ += received;
+      continue;
     }
-    MessageAssembler::State state = assembler.Commit(received);
-    if (state == MessageAssembler::State::kBadLength) return;
-    if (state != MessageAssembler::State::kComplete) continue;
-    int total = 0;
-    std::unique_ptr<char[]> message(assembler.Take(&total));
+    std::unique_ptr<char[]> message(whole);
     MessageHeader header = ReadHeader(message.get());
     Request request{header.code, header.serverName,
                     std::string(message.get() + kHeaderSize, static_cast<size_t>(total - kHeaderSize))};
