@@ -49,7 +49,9 @@
  *   EnP mode 1 writes magic, iteration count and a fresh salt and zeros the key part;
  *   mode 2 derives the key for the salt already in the buffer. A Server Agent checks
  *   an encoding with EnPVerify, which accepts iteration counts from 1 to
- *   VDRLREG_ENP_MAX_ITERATIONS only and compares in constant time.
+ *   VDRLREG_ENP_MAX_ITERATIONS only (a peer cannot make a check arbitrarily slow)
+ *   and compares in constant time. The encoding keeps the password secret but is
+ *   not bound to a session: the login message carries no challenge to bind it to.
  *
  * All functions return 0 on success or one of the VDRLREG_E_* codes.
  */
@@ -83,7 +85,7 @@
 #define VDRLREG_ENP_FINISH 2
 #define VDRLREG_ENP_SIZE 56
 #define VDRLREG_ENP_ITERATIONS 10000
-#define VDRLREG_ENP_MAX_ITERATIONS 1000000
+#define VDRLREG_ENP_MAX_ITERATIONS 100000
 
 /* Result codes. */
 #define VDRLREG_OK 0
