@@ -49,6 +49,19 @@ IObject* appendPrinted(IObject* element, void* out) {
 
 Collection::Collection() {}
 
+IObject* Collection::addCopyOf(IObject* element, void* target) {
+  Collection* c = static_cast<Collection*>(target);
+  if (!element) {
+    c->add(nullptr);
+    return nullptr;
+  }
+  IObject* copy = element->copyObject();
+  if (!copy) return element;
+  IObject* added = c->add(copy);
+  copy->delRef();
+  return added ? nullptr : element;
+}
+
 Collection::~Collection() {}
 
 const Collection* Collection::addAll(const Collection* c) {

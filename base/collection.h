@@ -50,6 +50,12 @@ class MOXBASE_API Collection : public IObject {
   // The printed forms of the elements, separated by ", ".
   void commaDelimited(CString& out) const;
 
+ protected:
+  // A walk function that adds a copy (copyObject) of element to the collection
+  // target, null staying null; it stops the walk (returns element) when no
+  // copy could be made or added.
+  static IObject* addCopyOf(IObject* element, void* target);
+
  private:
   // Adds to target the elements for which test's answer, made 0 or 1, is wanted.
   Collection* chooseInto(TestFunc test, void* data, Collection* target, int wanted) const;

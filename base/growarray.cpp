@@ -2,25 +2,6 @@
 
 IMPLEMENT_DYNCREATE(GrowArray, IndexedCollection)
 
-namespace {
-
-// Adds a copy of element to the target array; a non-null result (the element)
-// stops the walk when no copy could be made or added. Null elements stay null.
-IObject* addCopy(IObject* element, void* target) {
-  GrowArray* array = static_cast<GrowArray*>(target);
-  if (!element) {
-    array->add(nullptr);
-    return nullptr;
-  }
-  IObject* copy = element->copyObject();
-  if (!copy) return element;
-  IObject* added = array->add(copy);
-  copy->delRef();
-  return added ? nullptr : element;
-}
-
-}  // namespace
-
 GrowArray::GrowArray()
     : blockSize(16), ndx(-1), count(0), block(nullptr), firstBlock(nullptr), lastBlock(nullptr) {}
 
@@ -259,5 +240,5 @@ const IObject* GrowArray::deepCopyFrom(const IObject* src) {
   if (src == this) return src;
   const GrowArray* a = static_cast<const GrowArray*>(src);
   initialize(a->blockSize);
-  return a->eachDo(addCopy, this) ? nullptr : src;
+  return a->eachDo(addCopyOf, this) ? nullptr : src;
 }

@@ -34,7 +34,10 @@ int Integer::dataInit() {
 }
 
 int Integer::cmp(const IObject* other) const {
-  if (!other || !other->isKindOf(RUNTIME_CLASS(Integer))) return 1;
+  // The exact class is tested first: it is the common case and spares the walk
+  // up the class records.
+  if (!other || (other->GetRuntimeClass() != RUNTIME_CLASS(Integer) && !other->isKindOf(RUNTIME_CLASS(Integer))))
+    return 1;
   // The difference overflows for far-apart values; clamping keeps its sign.
   const long long d = static_cast<long long>(value) - static_cast<const Integer*>(other)->value;
   if (d > INT_MAX) return INT_MAX;

@@ -36,10 +36,6 @@ int IObject::isNil() const { return 0; }
 
 void IObject::printString(CString& out) const { out = className(); }
 
-void IObject::changed(void*) {}
-
-void IObject::update(IObject*, void*) {}
-
 IObject* IObject::copyObject() const { return copyWith(&IObject::copyFrom); }
 
 IObject* IObject::copyWith(const IObject* (IObject::*how)(const IObject*)) const {
@@ -69,12 +65,6 @@ IObject* IObject::typeSafeCast(const CRuntimeClass* pClass) { return castPtr(pCl
 const IObject* IObject::typeSafeCast(const IObject* obj, const CRuntimeClass* pClass) {
   return obj && obj->isKindOf(pClass) ? obj : nullptr;
 }
-
-void IObject::changedWith(void* aspect) { changed(aspect); }
-
-void IObject::updateWith(IObject* model, void* aspect) { update(model, aspect); }
-
-void IObject::release() {}
 
 void IObject::replaceRef(IObject*& slot, IObject* obj) {
   if (obj) obj->newRef();

@@ -9,6 +9,9 @@
 #pragma once
 #include "base/objref.h"
 
+class Dictionary;
+class OrderedCollection;
+
 class MOXBASE_API IObject : public ObjRef {
   DECLARE_DYNAMIC(IObject)
 
@@ -51,9 +54,21 @@ class MOXBASE_API IObject : public ObjRef {
   IObject* typeSafeCast(const CRuntimeClass* pClass);
   static const IObject* typeSafeCast(const IObject* obj, const CRuntimeClass* pClass);
 
+  // The dependents registry. Any object can be a model that others depend on:
+  // a dependent registers with addDependent, and changed calls update on every
+  // dependent, in registration order, with the model and an aspect pointer.
+  // The registry holds uncounted pointers; tree nodes and pointers take no part.
+  const IObject* addDependent(const IObject* dep) const;
+  const IObject* removeDependent(const IObject* dep) const;
+  void dependsOn(const IObject* model) const;
+  void stopDependingOn(const IObject* model) const;
+  // New collections (the caller's) of this object's dependents, or of the
+  // models it depends on; null when it has no entry.
+  OrderedCollection* dependents() const;
+  OrderedCollection* isDependentOn() const;
   void changedWith(void* aspect);
   void updateWith(IObject* model, void* aspect);
-  // Removes this object from the dependents registry.
+  // Removes this object from the registry; del runs it before destruction.
   void release();
 
  protected:
@@ -78,8 +93,27 @@ class MOXBASE_API IObject : public ObjRef {
     return nullptr;
   }
 
+ protected:
+  // Model to its dependents, and dependent to its models: IPointer keys,
+  // OrderedCollections of IPointers. Null while nothing is registered.
+  static Dictionary* m_Dependents;
+  static Dictionary* m_DependsOn;
+
  private:
+  static void releaseAllDependencies();
+  void releaseHelper1(Dictionary* own, Dictionary* other) const;
+  void releaseHelper2(Dictionary* d) const;
+  // The entries of registry d under this object, or null.
+  static OrderedCollection* listOf(const Dictionary* d, const IObject* obj);
+  OrderedCollection* targetsIn(const Dictionary* d) const;
+
+  static int registryBusy;
+
   // Creation by record without an exception: null when nothing was made.
   static IObject* createObject(CRuntimeClass* pClass);
   IObject* copyWith(const IObject* (IObject::*how)(const IObject*)) const;
 };
+
+// The test the registry applies to its lists: 1 if element, an IPointer,
+// points at target.
+MOXBASE_API int applyDetectObject(IObject* element, void* target);

@@ -1,7 +1,12 @@
 // moxbase: include this one header for every class of the library.
 #pragma once
+#include "base/abset.h"
 #include "base/association.h"
+#include "base/btree.h"
+#include "base/btreenode.h"
+#include "base/btreewalker.h"
 #include "base/collection.h"
+#include "base/dictionary.h"
 #include "base/growarray.h"
 #include "base/growarraynode.h"
 #include "base/indexedcollection.h"
@@ -11,3 +16,4 @@
 #include "base/nilobject.h"
 #include "base/objref.h"
 #include "base/orderedcollection.h"
+#include "base/set.h"

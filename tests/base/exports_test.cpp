@@ -33,6 +33,15 @@ const ClassCase kClasses[] = {
     {"GrowArrayNode", RUNTIME_CLASS(GrowArrayNode), "IObject", true},
     {"GrowArray", RUNTIME_CLASS(GrowArray), "IndexedCollection", true},
     {"OrderedCollection", RUNTIME_CLASS(OrderedCollection), "GrowArray", true},
+    {"AbSet", RUNTIME_CLASS(AbSet), "Collection", false},
+    {"BtreeNode", RUNTIME_CLASS(BtreeNode), "IObject", true},
+    {"IdentityBtreeNode", RUNTIME_CLASS(IdentityBtreeNode), "BtreeNode", true},
+    {"Btree", RUNTIME_CLASS(Btree), "AbSet", true},
+    {"IdentityBtree", RUNTIME_CLASS(IdentityBtree), "Btree", true},
+    {"BtreeWalker", RUNTIME_CLASS(BtreeWalker), "IObject", true},
+    {"Dictionary", RUNTIME_CLASS(Dictionary), "AbSet", true},
+    {"IdentityDictionary", RUNTIME_CLASS(IdentityDictionary), "Dictionary", true},
+    {"Set", RUNTIME_CLASS(Set), "AbSet", true},
 };
 
 bool inClassList(const CRuntimeClass* c) {
@@ -64,6 +73,13 @@ struct SlotProbe : OrderedCollection {
   }
 };
 
+struct TreeSlotProbe : IdentityBtree {
+  static void expectTreeSlots() {
+    EXPECT_EQ(28, slotOf(static_cast<IObject* (Btree::*)(IterFunc, BTWalkOrder, void*) const>(&Btree::eachDo)));
+    EXPECT_EQ(29, slotOf(&TreeSlotProbe::createNode));
+  }
+};
+
 }  // namespace
 
 TEST(Exports, ClassRecordsVirtualTablesAndMembers) {
@@ -87,6 +103,12 @@ TEST(Exports, ClassRecordsVirtualTablesAndMembers) {
       "_ZN9GrowArray10eachDoLoopEPKS_PFP7IObjectS3_PvES4_",
       "_ZN11AssociationaSERKS_",                       // assignment
       "_ZN7IntegerC1Ev",
+      "_ZN5Btree7addNodeEP9BtreeNode",                 // protected
+      "_ZN11BtreeWalker10walkResultE",                 // private static
+      "_ZN7IObject12m_DependentsE",
+      "_ZN7IObject11m_DependsOnE",
+      "_ZN7IObject12registryBusyE",
+      "_Z17applyDetectObjectP7IObjectPv",
   };
   for (const char* m : members) EXPECT_NE(nullptr, GetProcAddress(h, m)) << m;
 }
@@ -163,4 +185,6 @@ TEST(Exports, VirtualOperationsInTheirSlots) {
   EXPECT_EQ(slotOf(&Collection::add), slotOf(&GrowArray::add));
   EXPECT_EQ(slotOf(&Collection::remove), slotOf(&OrderedCollection::remove));
   SlotProbe::expectSequenceSlots();
+  TreeSlotProbe::expectTreeSlots();
+  EXPECT_EQ(slotOf(&Collection::eachDo), slotOf(static_cast<IObject* (Btree::*)(IterFunc, void*) const>(&Btree::eachDo)));
 }

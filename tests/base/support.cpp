@@ -1,5 +1,7 @@
 #include "support.h"
 
+#include <cmath>
+
 IMPLEMENT_DYNCREATE(TrackedInt, Integer)
 
 int TrackedInt::live = 0;
@@ -56,4 +58,42 @@ void expectWellFormed(const GrowArray* a) {
   if (ordered && (blocks > 1 || a->size() > 0)) {
     for (const GrowArrayNode* b = first; b; b = b->nextBlock()) ASSERT_GT(b->getTop(), 0) << "an empty block";
   }
+}
+
+namespace {
+
+int checkedHeight(const BtreeNode* n, long& nodes, bool& ok) {
+  if (!n) return 0;
+  ++nodes;
+  const int l = checkedHeight(NodeProbe::leftOf(n), nodes, ok);
+  const int r = checkedHeight(NodeProbe::rightOf(n), nodes, ok);
+  if (NodeProbe::balanceOf(n) != r - l || r - l > 1 || l - r > 1) ok = false;
+  return 1 + (l > r ? l : r);
+}
+
+}  // namespace
+
+int expectBalanced(const Btree* t) {
+  long nodes = 0;
+  bool ok = true;
+  const int height = checkedHeight(TreeProbe::rootOf(t), nodes, ok);
+  EXPECT_TRUE(ok) << "a node's balance differs from its subtrees' heights";
+  EXPECT_EQ(t->size(), nodes);
+  // A height-balanced tree of n nodes is at most 1.4405 log2(n + 2) - 0.3277 high.
+  EXPECT_LE(height, 1.4405 * std::log2(nodes + 2.0) - 0.3277 + 1e-9) << nodes << " nodes";
+  return height;
+}
+
+std::string preorderOf(const Btree* t) {
+  std::string text;
+  t->eachDo(
+      [](IObject* e, void* out) -> IObject* {
+        std::string& s = *static_cast<std::string*>(out);
+        if (e->isKindOf(RUNTIME_CLASS(Association))) e = static_cast<Association*>(e)->key();
+        if (!s.empty()) s += ' ';
+        s += std::to_string(static_cast<Integer*>(e)->getValue());
+        return nullptr;
+      },
+      BTPreorder, &text);
+  return text;
 }

@@ -47,3 +47,21 @@ std::string valuesOf(const Collection* c);
 // block size, slots from top on null, fills adding up to the size, and (for
 // an OrderedCollection) no empty block but a sole one.
 void expectWellFormed(const GrowArray* a);
+
+// Exposes a tree's root and its nodes' links and balance.
+struct TreeProbe : Btree {
+  static const BtreeNode* rootOf(const Btree* t) { return t->*(&TreeProbe::root); }
+};
+struct NodeProbe : BtreeNode {
+  static const BtreeNode* leftOf(const BtreeNode* n) { return n->*(&NodeProbe::left); }
+  static const BtreeNode* rightOf(const BtreeNode* n) { return n->*(&NodeProbe::right); }
+  static long balanceOf(const BtreeNode* n) { return n->*(&NodeProbe::balance); }
+};
+
+// Checks every node's balance against the real heights of its subtrees, the
+// height bound of a height-balanced tree, and the node count; returns the height.
+int expectBalanced(const Btree* t);
+
+// The Integer values of a tree's elements (or of its associations' keys) by
+// pre-order walk, for checking shapes.
+std::string preorderOf(const Btree* t);
