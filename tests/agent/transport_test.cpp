@@ -345,6 +345,18 @@ TEST(UpdateListenerObject, BindsTheFirstFreePortFrom3000AndListens) {
   EXPECT_EQ("Accept fails, Winsock Error = 10060", MessageOf(lines[0]));
 }
 
+TEST(WaitReadyPoll, APollThatFailsReports7014) {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  closesocket(s);  // no longer a socket
+  LogTail tail;
+  int status = 0;
+  EXPECT_EQ(-1, WaitReady(s, 1, &status));
+  EXPECT_EQ(7014, status);
+  std::vector<std::string> lines = tail.Lines();
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_EQ("Select fails, Winsock Error = 10038", MessageOf(lines[0]));
+}
+
 class CallBackTest : public SimulatorTest {
  protected:
   CallBackTest() : SimulatorTest("callback_srv") {}
