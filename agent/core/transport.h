@@ -13,7 +13,7 @@
 // "ConnectTimeoutMs", "ReplyTimeoutMs" and "MaxMessageBytes".
 struct TransportLimits {
   DWORD connectTimeoutMs;  // connecting to a Server Agent; default 30 s
-  DWORD replyTimeoutMs;    // waiting for a whole reply (or accepting a call-back); default 120 s
+  DWORD replyTimeoutMs;    // waiting for a whole reply, and bounding a send; default 120 s
   int maxMessageLength;    // largest payload accepted; default 16 MiB
 };
 
