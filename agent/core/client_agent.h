@@ -35,13 +35,13 @@ class AGENT_API ClientAgent {
 
 // The registry key of the client's environment settings (string 60055), under
 // HKEY_LOCAL_MACHINE.
-AGENT_API CString EnvironmentKey();
+AGENT_EXPORT CString EnvironmentKey();
 
 // Reads a text value under the environment key into a buffer of that size; false
 // when the key or value is missing, is not text, or does not fit.
-AGENT_API bool ReadEnvironmentValue(const char* valueName, char* buffer, DWORD size);
+AGENT_EXPORT bool ReadEnvironmentValue(const char* valueName, char* buffer, DWORD size);
 
 // Loads the agent's clientLocale into its localeHandle through the locale
 // library: 0 on success, else the library's error code (the codes that have a
 // host text write it to the log first).
-AGENT_API int LoadClientLocale(ClientAgent& agent);
+AGENT_EXPORT int LoadClientLocale(ClientAgent& agent);

@@ -33,20 +33,20 @@ class AGENT_API ClientLog {
 
 // The host program's text of that number (at most 259 characters); false when
 // the host has none.
-AGENT_API bool LoadHostText(int number, CString& text);
+AGENT_EXPORT bool LoadHostText(int number, CString& text);
 
 // Logging by string number through the process's log, as every part of the
 // library reports a failure: the text is looked up in the host program's and the
 // library's string tables. -1 when no text has that number, else 0.
-AGENT_API int LogMessage(int number);
+AGENT_EXPORT int LogMessage(int number);
 // The same with a number in place of the text's "%ld" (or "%d").
-AGENT_API int LogMessageWithLong(int number, long value);
+AGENT_EXPORT int LogMessageWithLong(int number, long value);
 
 // Sets *status (when given) to the code and logs the message.
-AGENT_API void FailWith(int* status, int code, int messageNumber);
+AGENT_EXPORT void FailWith(int* status, int code, int messageNumber);
 // Sets *status to the code and logs the message with the Winsock error in it.
-AGENT_API void FailWithError(int* status, int code, int messageNumber, long error);
+AGENT_EXPORT void FailWithError(int* status, int code, int messageNumber, long error);
 
 // A failure during library start-up: a message box with the text of that number
 // and the library's caption, then the end of the process with exit code 0.
-[[noreturn]] AGENT_API void FatalStartupError(int number);
+extern "C" [[noreturn]] AGENT_API void FatalStartupError(int number);

@@ -7,6 +7,6 @@ class ClientAgent;
 class ClientLog;
 class UpdateListener;
 
-AGENT_API ClientAgent* TheAgent();
-AGENT_API ClientLog* TheLog();
-AGENT_API UpdateListener* TheListener();
+AGENT_EXPORT ClientAgent* TheAgent();
+AGENT_EXPORT ClientLog* TheLog();
+AGENT_EXPORT UpdateListener* TheListener();

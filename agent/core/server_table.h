@@ -47,4 +47,4 @@ class AGENT_API ServerPin {
 
 // The connected server of that name, pinned for the caller. On a miss: status
 // 7025, log message 60009 ("Cannot find dbserver name."), an empty pin.
-AGENT_API ServerPin FindServer(const char* name, int* status);
+AGENT_EXPORT ServerPin FindServer(const char* name, int* status);

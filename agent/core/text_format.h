@@ -17,4 +17,4 @@ struct FormatArg {
 // "%%" becomes "%"; each "%s", "%d", "%i" or "%ld" takes the next argument (a text
 // argument is copied, a number is written in decimal); places without an argument
 // left, and any other "%" sequence, stay as they are.
-AGENT_API CString ExpandFormat(const char* format, const FormatArg* args, int count);
+AGENT_EXPORT CString ExpandFormat(const char* format, const FormatArg* args, int count);

@@ -12,7 +12,7 @@ struct TimeStampSettings {
 
 // Reads the three settings from the "intl" section, with the defaults 1, ":" and
 // "MM/dd/yy" for those that are absent.
-AGENT_API TimeStampSettings ReadTimeStampSettings();
+AGENT_EXPORT TimeStampSettings ReadTimeStampSettings();
 
 // The date, one blank and the time of t, as the settings lay them out.
-AGENT_API CString FormatTimeStamp(const SYSTEMTIME& t, const TimeStampSettings& settings);
+AGENT_EXPORT CString FormatTimeStamp(const SYSTEMTIME& t, const TimeStampSettings& settings);

@@ -316,8 +316,10 @@ int ServerConnection::Close() {
     closesocket(updateSocket);
   }
   updateSocket = 0;
+  updateReader.Reset();
   CSingleLock guard(requestLock);
   CloseSocket(requestSocket);
+  requestReader.Reset();
   return 0;
 }
 

@@ -13,17 +13,17 @@
 // "ConnectTimeoutMs", "ReplyTimeoutMs" and "MaxMessageBytes".
 struct TransportLimits {
   DWORD connectTimeoutMs;  // connecting to a Server Agent; default 30 s
-  DWORD replyTimeoutMs;    // waiting for a whole reply (or accepting a call-back); default 120 s
+  DWORD replyTimeoutMs;    // waiting for a whole reply, and bounding a send; default 120 s
   int maxMessageLength;    // largest payload accepted; default 16 MiB
 };
 
-AGENT_API TransportLimits DefaultTransportLimits();
-AGENT_API TransportLimits ReadTransportLimits();
+AGENT_EXPORT TransportLimits DefaultTransportLimits();
+AGENT_EXPORT TransportLimits ReadTransportLimits();
 
 // Readiness of a socket: direction 0 asks for writable, 1 for readable. Waits up
 // to timeoutMs (0: a poll). 1 ready, 0 not (yet), -1 the wait failed: status 7014
 // and log line 60024.
-AGENT_API int WaitReady(SOCKET socket, int direction, int* status, DWORD timeoutMs = 0);
+AGENT_EXPORT int WaitReady(SOCKET socket, int direction, int* status, DWORD timeoutMs = 0);
 
 class AGENT_API ServerConnection : public CObject {
  public:

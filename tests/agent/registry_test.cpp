@@ -11,6 +11,7 @@
 #include "agent/admagent.h"
 #include "agent/core/client_agent.h"
 #include "agent/core/directory.h"
+#include "child_process.h"
 #include "log_tail.h"
 #include "registry_guard.h"
 
@@ -127,6 +128,28 @@ TEST_F(DirectoryTest, EverySnapshotListsTheDirectoryOnce) {
     std::sort(listed.begin(), listed.end());
     EXPECT_EQ(expected, listed);
   }
+}
+
+TEST_F(DirectoryTest, AServerAddedWithTheDirectoryToolIsListedAndFound) {
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  std::string line = "\"" + BuildFolderPath("hostdir.exe") + "\" add-server toolserver 127.0.0.1 3456";
+  ASSERT_TRUE(CreateProcessA(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process));
+  ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 30000));
+  DWORD code = 99;
+  GetExitCodeProcess(process.hProcess, &code);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  ASSERT_EQ(0u, code);
+  CStringArray* names = nullptr;
+  int status = 0;
+  EXPECT_EQ(1, cfSnapshotCurrentDBServers(&names, &status));
+  EXPECT_EQ(std::vector<std::string>{"toolserver"}, Listed(names));
+  HostsEntry entry;
+  ASSERT_EQ(0, LookUpServer("toolserver", &entry));
+  EXPECT_STREQ("127.0.0.1", entry.host);
+  EXPECT_STREQ("3456", entry.service);
 }
 
 TEST_F(DirectoryTest, AnUnreachableDirectoryFailsAndKeepsTheLastList) {

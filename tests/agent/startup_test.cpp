@@ -5,9 +5,12 @@
 #include <vector>
 
 #include "agent/core/process_objects.h"
+#include "agent/core/time_stamp.h"
+#include "agent/core/transport.h"
 #include "agent/core/winsock.h"
 #include "child_process.h"
 #include "framework/cstring.h"
+#include "log_tail.h"
 
 namespace {
 
@@ -45,6 +48,29 @@ class PortsTaken {
   std::vector<SOCKET> sockets_;
   int left_ = 0;
 };
+
+CString Now() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return FormatTimeStamp(now, ReadTimeStampSettings());
+}
+
+// This program has no host texts, so the log uses its own layout: time stamp,
+// one blank, the message, a line end.
+TEST(Startup, AListenerWithoutAFreePortReports7005) {
+  PortsTaken taken;
+  UpdateListener listener;
+  LogTail tail;
+  int status = 0;
+  CString before = Now();
+  EXPECT_EQ(-1, listener.CreateSocket(&status));
+  CString after = Now();
+  EXPECT_EQ(7005, status);
+  std::vector<std::string> lines = tail.Lines();
+  ASSERT_EQ(1u, lines.size());
+  const std::string message = " There is no available dynamic port\r\n";
+  EXPECT_TRUE(lines[0] == std::string(before) + message || lines[0] == std::string(after) + message) << lines[0];
+}
 
 std::string Child() { return "\"" + BuildFolderPath("agent_startup_child.exe") + "\""; }
 

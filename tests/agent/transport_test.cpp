@@ -140,6 +140,38 @@ TEST_F(TransportTest, ConnectFailuresGiveTheirStatusAndOneLine) {
   }
 }
 
+TEST_F(TransportTest, AConnectThatDoesNotCompleteInTimeFails) {
+  // A listener whose queue is full drops further calls, so connecting hangs.
+  SOCKET full = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int size = sizeof address;
+  ASSERT_EQ(0, bind(full, reinterpret_cast<sockaddr*>(&address), sizeof address));
+  ASSERT_EQ(0, listen(full, 1));
+  getsockname(full, reinterpret_cast<sockaddr*>(&address), &size);
+  std::vector<SOCKET> queued;
+  for (int i = 0; i < 4; ++i) {
+    SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    u_long nonBlocking = 1;
+    ioctlsocket(s, FIONBIO, &nonBlocking);
+    connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    queued.push_back(s);
+  }
+  Register("transport_stall", "127.0.0.1", std::to_string(ntohs(address.sin_port)));
+  ServerConnection connection("transport_stall");
+  connection.limits.connectTimeoutMs = 500;
+  LogTail tail;
+  int status = 0;
+  EXPECT_EQ(-1, connection.Connect(&status));
+  EXPECT_EQ(7011, status);
+  ExpectOneLine(tail, "Connect fails, Winsock Error = 10060");
+  EXPECT_EQ(INVALID_SOCKET, connection.requestSocket);
+  for (SOCKET s : queued) closesocket(s);
+  closesocket(full);
+  VdrlRegSqlHostsRemove(nullptr, "transport_stall");
+}
+
 TEST_F(TransportTest, AReplyThatDoesNotComeInTimeBreaksTheConnection) {
   auto connection = Open();
   connection->limits.replyTimeoutMs = 300;
@@ -311,6 +343,18 @@ TEST(UpdateListenerObject, BindsTheFirstFreePortFrom3000AndListens) {
   std::vector<std::string> lines = tail.Lines();
   ASSERT_EQ(1u, lines.size());
   EXPECT_EQ("Accept fails, Winsock Error = 10060", MessageOf(lines[0]));
+}
+
+TEST(WaitReadyPoll, APollThatFailsReports7014) {
+  SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  closesocket(s);  // no longer a socket
+  LogTail tail;
+  int status = 0;
+  EXPECT_EQ(-1, WaitReady(s, 1, &status));
+  EXPECT_EQ(7014, status);
+  std::vector<std::string> lines = tail.Lines();
+  ASSERT_EQ(1u, lines.size());
+  EXPECT_EQ("Select fails, Winsock Error = 10038", MessageOf(lines[0]));
 }
 
 class CallBackTest : public SimulatorTest {
