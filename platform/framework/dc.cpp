@@ -12,6 +12,7 @@ CDC::CDC() : m_hDC(nullptr), m_hAttribDC(nullptr) {}
 CDC::~CDC() { DeleteDC(); }
 
 CDC* PASCAL CDC::FromHandle(HDC hDC) { return fw::GetThreadState()->dcs.FromHandle(hDC); }
+void PASCAL CDC::DeleteTempMap() { fw::GetThreadState()->dcs.DeleteTemp(); }
 HDC CDC::GetSafeHdc() const { return fw::IsNullObject(this) ? nullptr : m_hDC; }
 
 BOOL CDC::Attach(HDC hDC) {

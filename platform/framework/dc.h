@@ -18,6 +18,7 @@ class FW_API CDC : public CObject {
   HDC m_hAttribDC;  // attributes (the same handle)
 
   static CDC* PASCAL FromHandle(HDC hDC);
+  static void PASCAL DeleteTempMap();  // this thread's temporary DC wrappers
   HDC GetSafeHdc() const;  // null for a null pointer
   operator HDC() const { return m_hDC; }
   BOOL Attach(HDC hDC);

@@ -18,6 +18,16 @@ CGdiObject* PASCAL CGdiObject::FromHandle(HGDIOBJ hObject) {
   return fw::GetThreadState()->gdiObjects.FromHandle(hObject);
 }
 
+void PASCAL CGdiObject::DeleteTempMap() {
+  fw::ThreadState* state = fw::GetThreadState();
+  state->gdiObjects.DeleteTemp();
+  state->pens.DeleteTemp();
+  state->brushes.DeleteTemp();
+  state->fonts.DeleteTemp();
+  state->bitmaps.DeleteTemp();
+  state->palettes.DeleteTemp();
+}
+
 HGDIOBJ CGdiObject::GetSafeHandle() const { return fw::IsNullObject(this) ? nullptr : m_hObject; }
 
 BOOL CGdiObject::Attach(HGDIOBJ hObject) {

@@ -16,6 +16,8 @@ class FW_API CGdiObject : public CObject {
   HGDIOBJ m_hObject;
 
   static CGdiObject* PASCAL FromHandle(HGDIOBJ hObject);
+  // Deletes this thread's temporary GDI object wrappers (of every kind).
+  static void PASCAL DeleteTempMap();
   // Null for a null pointer.
   HGDIOBJ GetSafeHandle() const;
   operator HGDIOBJ() const { return m_hObject; }

@@ -11,6 +11,7 @@ CImageList::~CImageList() { DeleteImageList(); }
 CImageList* PASCAL CImageList::FromHandle(HIMAGELIST hImageList) {
   return fw::GetThreadState()->imageLists.FromHandle(hImageList);
 }
+void PASCAL CImageList::DeleteTempMap() { fw::GetThreadState()->imageLists.DeleteTemp(); }
 HIMAGELIST CImageList::GetSafeHandle() const { return fw::IsNullObject(this) ? nullptr : m_hImageList; }
 
 BOOL CImageList::Attach(HIMAGELIST hImageList) {

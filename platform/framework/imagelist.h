@@ -18,6 +18,7 @@ class FW_API CImageList : public CObject {
   HIMAGELIST m_hImageList;
 
   static CImageList* PASCAL FromHandle(HIMAGELIST hImageList);
+  static void PASCAL DeleteTempMap();  // this thread's temporary image-list wrappers
   HIMAGELIST GetSafeHandle() const;  // null for a null pointer
   operator HIMAGELIST() const { return m_hImageList; }
   BOOL Attach(HIMAGELIST hImageList);

@@ -9,6 +9,7 @@ CMenu::CMenu() : m_hMenu(nullptr) {}
 CMenu::~CMenu() { DestroyMenu(); }
 
 CMenu* PASCAL CMenu::FromHandle(HMENU hMenu) { return fw::GetThreadState()->menus.FromHandle(hMenu); }
+void PASCAL CMenu::DeleteTempMap() { fw::GetThreadState()->menus.DeleteTemp(); }
 HMENU CMenu::GetSafeHmenu() const { return fw::IsNullObject(this) ? nullptr : m_hMenu; }
 
 BOOL CMenu::Attach(HMENU hMenu) {

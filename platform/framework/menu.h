@@ -16,6 +16,7 @@ class FW_API CMenu : public CObject {
   HMENU m_hMenu;
 
   static CMenu* PASCAL FromHandle(HMENU hMenu);
+  static void PASCAL DeleteTempMap();  // this thread's temporary menu wrappers
   HMENU GetSafeHmenu() const;  // null for a null pointer
   operator HMENU() const { return m_hMenu; }
   BOOL Attach(HMENU hMenu);

@@ -148,6 +148,7 @@ void CPropertySheet::CommonConstruct(CWnd* pParentWnd, UINT iSelectPage) {
   m_bModeless = TRUE;
   m_hWndTab = nullptr;
   m_hFont = nullptr;
+  m_hWndLastFocus = nullptr;
 }
 
 CPropertySheet::~CPropertySheet() {
@@ -288,6 +289,7 @@ void CPropertySheet::EndDialog(int nEndID) {
 BOOL CPropertySheet::DestroyWindow() {
   m_hWndTab = nullptr;
   m_hWndDefault = nullptr;
+  m_hWndLastFocus = nullptr;
   BOOL ok = CWnd::DestroyWindow();
   if (m_hFont) {
     ::DeleteObject(m_hFont);
@@ -320,7 +322,7 @@ int CPropertySheet::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   RecalcLayout();
   SetActivePage(m_nCurPage);
   FocusControl(::GetNextDlgTabItem(pPage->m_hWnd, nullptr, FALSE));
-  CheckDefaultButton(nullptr, ::GetFocus());
+  CheckFocusChange();
   return 0;
 }
 
@@ -414,15 +416,21 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg) {
     StepPage(!KeyDown(VK_SHIFT));
     return TRUE;
   }
-  const HWND hBefore = ::GetFocus();
+  CheckFocusChange();
   BOOL taken = FALSE;
   CPropertyPage* pActive = GetActivePage();
   if (pActive && pActive->m_hWnd && ::IsChild(pActive->m_hWnd, pMsg->hwnd))
     taken = ::IsDialogMessageA(pActive->m_hWnd, pMsg);
   if (!taken) taken = ::IsDialogMessageA(m_hWnd, pMsg);
-  const HWND hAfter = ::GetFocus();
-  if (m_hWnd && hAfter != hBefore) CheckDefaultButton(hBefore, hAfter);
+  if (m_hWnd) CheckFocusChange();
   return taken;
+}
+
+void CPropertySheet::CheckFocusChange() {
+  HWND hFocus = ::GetFocus();
+  if (hFocus == m_hWndLastFocus) return;
+  CheckDefaultButton(m_hWndLastFocus, hFocus);
+  m_hWndLastFocus = hFocus;
 }
 
 void CPropertySheet::EnableButton(int nID, BOOL bEnable, int nIDFocus) {
@@ -431,7 +439,7 @@ void CPropertySheet::EnableButton(int nID, BOOL bEnable, int nIDFocus) {
   if (!bEnable && ::GetFocus() == hButton && nIDFocus) {
     HWND hFocus = ::GetDlgItem(m_hWnd, nIDFocus);
     ::SetFocus(hFocus);
-    CheckDefaultButton(hButton, hFocus);
+    CheckFocusChange();
   }
   ::EnableWindow(hButton, bEnable);
 }

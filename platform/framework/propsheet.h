@@ -112,6 +112,9 @@ class FW_API CPropertySheet : public CWnd {
   CRect PageRect() const;
   BOOL StepPage(BOOL bForward);
   void EnableButton(int nID, BOOL bEnable, int nIDFocus);
+  void CheckFocusChange();
+
+  HWND m_hWndLastFocus;  // the focus at the last check
 };
 
 // The tab control's ID in a sheet.

@@ -105,7 +105,7 @@ TEST(ModalDialog, NestedLoopsEndInnermostFirst) {
   BOOL outerEnabledDuringInner = TRUE, outerEnabledAfterInner = FALSE;
   uitest::Script script;
   script
-      .Then([&] {
+      .ThenModal([&] {
         innerResult = inner.DoModal();  // the rest of the script runs in its loop
         outerEnabledAfterInner = outer.IsWindowEnabled();
         outer.EndDialog(6);
@@ -126,7 +126,7 @@ TEST(ModalDialog, QuitInANestedLoopEndsEveryLoopAndReachesTheOutside) {
   CDialog inner(IDD_EMPTY, &outer);
   INT_PTR innerResult = 0;
   uitest::Script script;
-  script.Then([&] { innerResult = inner.DoModal(); }).Then([] { ::PostQuitMessage(3); });
+  script.ThenModal([&] { innerResult = inner.DoModal(); }).Then([] { ::PostQuitMessage(3); });
   outer.onInit = [&](CSampleDialog*) { script.Start(); };
   EXPECT_EQ(IDCANCEL, outer.DoModal());
   EXPECT_EQ(IDCANCEL, innerResult);

@@ -22,7 +22,12 @@ Script::Script() : m_hWnd(nullptr), m_next(0) {
 Script::~Script() { DestroyWindow(m_hWnd); }
 
 Script& Script::Then(std::function<void()> step) {
-  m_steps.push_back(std::move(step));
+  m_steps.push_back({std::move(step), false});
+  return *this;
+}
+
+Script& Script::ThenModal(std::function<void()> step) {
+  m_steps.push_back({std::move(step), true});
   return *this;
 }
 
@@ -30,9 +35,11 @@ void Script::Start() { PostMessageA(m_hWnd, kRunStep, 0, 0); }
 
 void Script::RunNext() {
   if (m_next >= m_steps.size()) return;
-  size_t current = m_next++;
-  if (m_next < m_steps.size()) PostMessageA(m_hWnd, kRunStep, 0, 0);
-  m_steps[current]();
+  const Step& step = m_steps[m_next++];
+  const bool more = m_next < m_steps.size();
+  if (more && step.modal) PostMessageA(m_hWnd, kRunStep, 0, 0);
+  step.run();
+  if (more && !step.modal) PostMessageA(m_hWnd, kRunStep, 0, 0);
 }
 
 LRESULT CALLBACK Script::WndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {

@@ -10,9 +10,10 @@ namespace uitest {
 
 // Runs steps one at a time from whatever message loop is running, the modal
 // loops of dialogs included: each step is a message posted to a hidden window.
-// The next step is posted before a step runs, so a step that opens a modal
-// window hands the rest of the script to that window's loop, and messages a
-// step posts (keys, commands) are handled before the next step runs.
+// The next step is posted after a step has run, so messages a step posts (keys,
+// commands) are handled before the next step runs. A step that opens a modal
+// window is added with ThenModal: the next step is posted before it runs, so
+// the rest of the script runs in that window's loop.
 class Script {
  public:
   Script();
@@ -21,6 +22,7 @@ class Script {
   Script& operator=(const Script&) = delete;
 
   Script& Then(std::function<void()> step);
+  Script& ThenModal(std::function<void()> step);
   void Start();
   bool Finished() const { return m_next >= m_steps.size(); }
 
@@ -29,7 +31,11 @@ class Script {
   void RunNext();
 
   HWND m_hWnd;
-  std::vector<std::function<void()>> m_steps;
+  struct Step {
+    std::function<void()> run;
+    bool modal;
+  };
+  std::vector<Step> m_steps;
   size_t m_next;
 };
 
