@@ -5,6 +5,8 @@
 #define STRICT
 #endif
 #include <windows.h>
+// Function-like macros of the Win32 headers that would hide framework members.
+#undef GetNextWindow
 
 #ifdef FRAMEWORK_BUILD
 #define FW_API __declspec(dllexport)
@@ -14,4 +16,8 @@
 
 #ifndef PASCAL
 #define PASCAL __stdcall
+#endif
+
+#ifndef AFXAPI
+#define AFXAPI __stdcall
 #endif
