@@ -17,6 +17,7 @@
 #include "agent/res/login_ids.h"
 #include "connect_fixture.h"
 #include "log_tail.h"
+#include "registry_guard.h"
 
 namespace {
 
@@ -74,6 +75,8 @@ class LoginTest : public ConnectFixture {
     user.join();
     return result;
   }
+
+  DBServer* Server() { return TheAgent()->servers.Find(name_.c_str()); }
 
   std::string Prompt() const {
     return "Please type your user name and password for the " + name_ + " database server.";
@@ -195,6 +198,34 @@ TEST_F(LoginTest, WithNothingSavedTheDialogOffersTheLastDialogUserAndCancelLeave
   EXPECT_TRUE(tail.Lines().empty()) << "a cancel is not a failure to log";
   EXPECT_TRUE(sim_.WaitForEndedSessions(1, 10000));
   EXPECT_TRUE(RequestCodes().empty());
+}
+
+TEST_F(LoginTest, TheDialogCutsTheUserTo18AndThePasswordTo15Characters) {
+  identity_.users["abcdefghijklmnopqr"] = Account{"fifteen-chars-x"};
+  Reinstall();
+  int status = 0;
+  int result = ConnectWithUser(&status, [&](HWND dialog) {
+    SetItemText(dialog, IDC_LOGIN_USER, "abcdefghijklmnopqrSTU");
+    SetItemText(dialog, IDC_LOGIN_PASSWORD, "fifteen-chars-xYZ");
+    Press(dialog, IDOK);
+  });
+  ASSERT_EQ(0, result) << status;
+  EXPECT_STREQ("abcdefghijklmnopqr", TheAgent()->lastUserName);
+  EXPECT_STREQ("fifteen-chars-x", TheAgent()->lastPassword);
+  EXPECT_STREQ("abcdefghijklmnopqr", Server()->authenticatedUser);
+}
+
+TEST(LoginHelp, TheHelpFileLiesUnderTheInstallationFolder) {
+  const char* key = "Software\\Vendrel\\Orvane\\CurrentVersion\\Setup";
+  RegistryGuard setup(HKEY_LOCAL_MACHINE, key);
+  setup.Remove("PathName");
+  MoxHelp* help = LoginHelp();
+  help->SetHelpFile("");
+  SetUpLoginHelp();
+  EXPECT_STREQ("", help->GetHelpFile()) << "no installation folder: no help file";
+  setup.Set("PathName", "C:\\Orvane");
+  SetUpLoginHelp();
+  EXPECT_STREQ("C:\\Orvane\\help\\admagent.hlp", help->GetHelpFile());
 }
 
 TEST(LoginHelp, TheDialogsControlsHaveTheirHelpContexts) {
