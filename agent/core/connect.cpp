@@ -148,9 +148,10 @@ int Disconnect(const char* name, int* status) {
   // Only the table's reference is left. The connection leaves the list (so the
   // receiver thread no longer polls it) and is closed; the server object takes
   // it over, since a call that has the server pinned may still hold it.
-  ServerConnection* connection = agent->connections.Take(server->Name());
-  if (connection) connection->Close();
-  server->AdoptConnection(connection);
+  if (ServerConnection* connection = agent->connections.Take(server->Name())) {
+    connection->Close();
+    server->AdoptConnection(connection);
+  }
   agent->servers.Remove(server->Name());
   return 0;
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <lmcons.h>
 
 #include <functional>
 #include <string>
@@ -178,25 +179,37 @@ TEST_F(LoginTest, SavingWithAnEmptyPasswordSavesFlagN) {
   EXPECT_STREQ("n", saved.flag);
 }
 
-TEST_F(LoginTest, WithNothingSavedTheDialogOffersTheLastDialogUserAndCancelLeavesNothing) {
-  CopyField(TheAgent()->lastUserName, "lastone", sizeof TheAgent()->lastUserName);
-  CopyField(TheAgent()->lastPassword, "lastpw", sizeof TheAgent()->lastPassword);
-  std::string user, password;
-  LogTail tail;
-  int status = 0;
-  int result = ConnectWithUser(&status, [&](HWND dialog) {
-    user = ItemText(dialog, IDC_LOGIN_USER);
-    password = ItemText(dialog, IDC_LOGIN_PASSWORD);
-    Press(dialog, IDCANCEL);
-  });
-  EXPECT_EQ("lastone", user);
-  EXPECT_EQ("lastpw", password);
-  EXPECT_EQ(-1, result);
-  EXPECT_EQ(7043, status);
-  EXPECT_EQ(0, ServerCount());
-  EXPECT_EQ(0, ConnectionCount());
-  EXPECT_TRUE(tail.Lines().empty()) << "a cancel is not a failure to log";
-  EXPECT_TRUE(sim_.WaitForEndedSessions(1, 10000));
+TEST_F(LoginTest, WithNothingSavedTheDialogOffersTheLastDialogUserElseTheWindowsUser) {
+  char windowsUser[UNLEN + 1] = "";
+  DWORD length = sizeof windowsUser;
+  ASSERT_TRUE(GetUserNameA(windowsUser, &length));
+  struct Case {
+    const char* lastUser;
+    const char* lastPassword;
+    std::string user;
+    std::string password;
+  } cases[] = {{"lastone", "lastpw", "lastone", "lastpw"}, {"", "", std::string(windowsUser).substr(0, 18), ""}};
+  int ended = 0;
+  for (const Case& c : cases) {
+    CopyField(TheAgent()->lastUserName, c.lastUser, sizeof TheAgent()->lastUserName);
+    CopyField(TheAgent()->lastPassword, c.lastPassword, sizeof TheAgent()->lastPassword);
+    std::string user, password;
+    LogTail tail;
+    int status = 0;
+    int result = ConnectWithUser(&status, [&](HWND dialog) {
+      user = ItemText(dialog, IDC_LOGIN_USER);
+      password = ItemText(dialog, IDC_LOGIN_PASSWORD);
+      Press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(c.user, user);
+    EXPECT_EQ(c.password, password);
+    EXPECT_EQ(-1, result);
+    EXPECT_EQ(7043, status) << "cancelled";
+    EXPECT_EQ(0, ServerCount());
+    EXPECT_EQ(0, ConnectionCount());
+    EXPECT_TRUE(tail.Lines().empty()) << "a cancel is not a failure to log";
+    EXPECT_TRUE(sim_.WaitForEndedSessions(++ended, 10000));
+  }
   EXPECT_TRUE(RequestCodes().empty());
 }
 
