@@ -143,14 +143,22 @@ TEST_F(ConnectTest, ASilentLoginAndTheHandshakeTellTheServersIdentity) {
 }
 
 TEST_F(ConnectTest, WithoutThe9999FlagNoHandshakeIsMade) {
-  identity_.offersHandshake = false;
-  Reinstall();
   SaveLogin("dbadmin", "s3cret", "p");
-  int status = 0;
-  ASSERT_EQ(0, Connect(2, &status));
-  EXPECT_EQ(std::vector<int>{2005}, RequestCodes());
-  EXPECT_STREQ("1.0", Server()->serverVersion);
-  EXPECT_STREQ("dbadmin", Server()->authenticatedUser);
+  struct Case {
+    const char* what;
+    std::string data;  // after the reply's status
+  } cases[] = {{"flag off", std::string(4, '\0')}, {"reply without the flag's field", ""}, {"a short field", "\x0f\x27"}};
+  for (const Case& c : cases) {
+    sim_.Handle(2005, [&](const Request&) { return Reply::Status(0, c.data); });
+    size_t before = sim_.Requests().size();
+    int status = 0;
+    ASSERT_EQ(0, Connect(2, &status)) << c.what;
+    std::vector<int> codes = RequestCodes();
+    EXPECT_EQ(std::vector<int>{2005}, std::vector<int>(codes.begin() + static_cast<long>(before), codes.end())) << c.what;
+    EXPECT_STREQ("1.0", Server()->serverVersion) << c.what;
+    EXPECT_STREQ("dbadmin", Server()->authenticatedUser) << c.what;
+    EXPECT_EQ(0, cfDisconnectFromServer(name_.c_str(), &status));
+  }
 }
 
 TEST_F(ConnectTest, ARefusedSilentLoginFailsWithTheServersStatusAndLeavesNothing) {
