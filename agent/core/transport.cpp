@@ -182,6 +182,8 @@ ServerConnection::ServerConnection(const char* name)
       heartbeatInterval(999999),
       sinceHeartbeat(0),
       limits(ReadTransportLimits()),
+      receiverTag(0),
+      updateClosed(0),
       requestReader(limits.maxMessageLength),
       updateReader(limits.maxMessageLength),
       receiveLimitSet(0),
