@@ -51,6 +51,15 @@ class ConnectTest : public ConnectFixture {
   }
 };
 
+TEST(ConnectExports, HaveTheirUndecoratedNames) {
+  HMODULE agent = GetModuleHandleA("admagent.dll");
+  ASSERT_NE(nullptr, agent);
+  for (const char* name : {"cfConnectToServer", "cfDisconnectFromServer", "cfGetAuthenticatedUserName",
+                           "cfGetServerVersionString", "cfGetServerVersion", "cfGetDBMSVersion", "cfGetServerType",
+                           "cfGetServerOpSys", "cfServerMachineName"})
+    EXPECT_NE(nullptr, GetProcAddress(agent, name)) << name;
+}
+
 TEST_F(ConnectTest, ModeOneConnectsWithoutLoginAndKeepsTheDefaults) {
   int status = 0;
   ASSERT_EQ(0, Connect(1, &status));
