@@ -126,6 +126,7 @@ TEST_F(LoginTest, ASavedEntryWithFlagYOpensTheDialogPrefilledWithoutASilentAttem
 
 TEST_F(LoginTest, ARefusedSilentLoginFallsBackToTheDialogWhichShowsEachRefusalAndStaysOpen) {
   identity_.users["operator"] = Account{"op", 60046};
+  identity_.users["odd"] = Account{"odd", 12345};
   Reinstall();
   SaveLogin("dbadmin", "wrong", "p");
   CString notAuthenticated, notAdmin;
@@ -146,6 +147,10 @@ TEST_F(LoginTest, ARefusedSilentLoginFallsBackToTheDialogWhichShowsEachRefusalAn
     SetItemText(dialog, IDC_LOGIN_PASSWORD, "op");
     Press(dialog, IDOK);
     refusals.push_back(DismissRefusal());
+    SetItemText(dialog, IDC_LOGIN_USER, "odd");
+    SetItemText(dialog, IDC_LOGIN_PASSWORD, "odd");
+    Press(dialog, IDOK);
+    refusals.push_back(DismissRefusal());
     openAfterRefusals = IsWindow(dialog) && IsWindowVisible(dialog);
     SetItemText(dialog, IDC_LOGIN_USER, "dbadmin");
     SetItemText(dialog, IDC_LOGIN_PASSWORD, "s3cret");
@@ -155,7 +160,8 @@ TEST_F(LoginTest, ARefusedSilentLoginFallsBackToTheDialogWhichShowsEachRefusalAn
   EXPECT_EQ(std::vector<int>{2005}, codesAtOpening) << "the silent attempt came first";
   EXPECT_EQ("dbadmin", user) << "the refused entry fills the dialog";
   EXPECT_EQ("wrong", password);
-  EXPECT_EQ((std::vector<std::string>{static_cast<const char*>(notAuthenticated), static_cast<const char*>(notAdmin)}),
+  EXPECT_EQ((std::vector<std::string>{static_cast<const char*>(notAuthenticated), static_cast<const char*>(notAdmin),
+                                      "The login failed, status 12345."}),
             refusals);
   EXPECT_TRUE(openAfterRefusals);
   ASSERT_EQ(0, result) << status;
