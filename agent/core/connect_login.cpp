@@ -13,6 +13,7 @@
 #include "agent/core/status_codes.h"
 #include "agent/core/transport.h"
 #include "agent/core/wire.h"
+#include "agent/login/login_dialog.h"
 #include "agent/res/admagent_ids.h"
 #include "vdrlreg/vdrlreg.h"
 
@@ -109,7 +110,7 @@ int Login(const char* name, ServerConnection*, int* status, int mode) {
     if (Authenticate(name, entry.user, entry.password, status) == 0) return 0;
   }
   if (!attempted && entry.user[0] == '\0') FillDefaultUser(entry, *agent);
-  (void)mode;
+  if (mode == kConnectInteractive) return RunLoginDialog(name, entry, status);
   // A refused attempt keeps the Server Agent's status; without one, say why.
   if (!attempted) FailWith(status, kStatusNoSilentLogin, IDS_NO_SILENT_LOGIN);
   return -1;

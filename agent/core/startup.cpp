@@ -9,6 +9,7 @@
 #include "agent/core/transport.h"
 #include "agent/core/update_queue.h"
 #include "agent/core/update_threads.h"
+#include "agent/login/login_dialog.h"
 #include "agent/res/admagent_ids.h"
 #include "framework/module.h"
 
@@ -42,6 +43,7 @@ void StartUp(HINSTANCE instance) {
   // The string table must be reachable before anything logs or fails.
   AfxInitExtensionModule(g_module, instance);
   Required(new (std::nothrow) CDynLinkLibrary(g_module));
+  SetUpLoginHelp();
   // The threads wait until start-up has finished before they touch anything.
   if (int failure = StartUpdateThreads()) FatalStartupError(failure);
   g_log = Required(new (std::nothrow) ClientLog("client.log"));
