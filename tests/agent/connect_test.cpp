@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "agent/admagent.h"
@@ -51,6 +52,15 @@ class ConnectTest : public ConnectFixture {
   }
 };
 
+TEST(ConnectExports, HaveTheirUndecoratedNames) {
+  HMODULE agent = GetModuleHandleA("admagent.dll");
+  ASSERT_NE(nullptr, agent);
+  for (const char* name : {"cfConnectToServer", "cfDisconnectFromServer", "cfGetAuthenticatedUserName",
+                           "cfGetServerVersionString", "cfGetServerVersion", "cfGetDBMSVersion", "cfGetServerType",
+                           "cfGetServerOpSys", "cfServerMachineName"})
+    EXPECT_NE(nullptr, GetProcAddress(agent, name)) << name;
+}
+
 TEST_F(ConnectTest, ModeOneConnectsWithoutLoginAndKeepsTheDefaults) {
   int status = 0;
   ASSERT_EQ(0, Connect(1, &status));
@@ -96,6 +106,24 @@ TEST_F(ConnectTest, ASecondConnectSendsNothingAndEachDisconnectDropsOneUser) {
   EXPECT_EQ(-1, cfDisconnectFromServer(name_.c_str(), &status));
   EXPECT_EQ(7025, status);
   EXPECT_EQ(std::vector<std::string>{"Cannot find dbserver name."}, Messages(tail));
+}
+
+TEST_F(ConnectTest, ConnectsFromSeveralThreadsAtOnceMakeOneServer) {
+  const int kThreads = 6;
+  std::vector<int> results(kThreads, -5);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&, i] {
+      int status = 0;
+      results[i] = cfConnectToServer(name_.c_str(), &status, 1);
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(std::vector<int>(kThreads, 0), results);
+  EXPECT_EQ(1, ServerCount());
+  EXPECT_EQ(1, ConnectionCount());
+  EXPECT_EQ(1, sim_.OpenedSessions());
+  ASSERT_NE(nullptr, Server());
+  EXPECT_EQ(kThreads + 1, Server()->refCount);
 }
 
 TEST_F(ConnectTest, ASilentLoginAndTheHandshakeTellTheServersIdentity) {

@@ -89,6 +89,7 @@ TEST_F(LoginTest, ASavedEntryWithFlagYOpensTheDialogPrefilledWithoutASilentAttem
   std::string prompt, user, password;
   size_t requestsSeen = 99;
   HWND focus = nullptr, userEdit = nullptr;
+  LONG_PTR exStyle = 0, passwordStyle = 0, saveState = -1;
   DWORD selStart = 1, selEnd = 0;
   int status = 0;
   int result = ConnectWithUser(&status, [&](HWND dialog) {
@@ -97,6 +98,9 @@ TEST_F(LoginTest, ASavedEntryWithFlagYOpensTheDialogPrefilledWithoutASilentAttem
     user = ItemText(dialog, IDC_LOGIN_USER);
     password = ItemText(dialog, IDC_LOGIN_PASSWORD);
     userEdit = GetDlgItem(dialog, IDC_LOGIN_USER);
+    exStyle = GetWindowLongPtrA(dialog, GWL_EXSTYLE);
+    passwordStyle = GetWindowLongPtrA(GetDlgItem(dialog, IDC_LOGIN_PASSWORD), GWL_STYLE);
+    saveState = SendMessageA(GetDlgItem(dialog, IDC_LOGIN_SAVE), BM_GETCHECK, 0, 0);
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
@@ -109,6 +113,9 @@ TEST_F(LoginTest, ASavedEntryWithFlagYOpensTheDialogPrefilledWithoutASilentAttem
   EXPECT_EQ("dbadmin", user);
   EXPECT_EQ("s3cret", password);
   EXPECT_EQ(userEdit, focus);
+  EXPECT_TRUE(exStyle & WS_EX_CONTEXTHELP) << "the caption's help button";
+  EXPECT_TRUE(passwordStyle & ES_PASSWORD);
+  EXPECT_EQ(BST_UNCHECKED, saveState);
   EXPECT_EQ(0u, selStart);
   EXPECT_EQ(7u, selEnd) << "the whole user name is selected";
   ASSERT_EQ(0, result) << status;
