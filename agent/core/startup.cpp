@@ -7,9 +7,9 @@
 #include "agent/core/client_log.h"
 #include "agent/core/process_objects.h"
 #include "agent/core/transport.h"
-#include "agent/login/login_dialog.h"
 #include "agent/core/update_queue.h"
 #include "agent/core/update_threads.h"
+#include "agent/login/login_dialog.h"
 #include "agent/res/admagent_ids.h"
 #include "framework/module.h"
 

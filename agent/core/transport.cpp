@@ -184,6 +184,7 @@ ServerConnection::ServerConnection(const char* name)
       limits(ReadTransportLimits()),
       receiverTag(0),
       updateClosed(0),
+      heardAt(0),
       requestReader(limits.maxMessageLength),
       updateReader(limits.maxMessageLength),
       receiveLimitSet(0),

@@ -2,8 +2,8 @@
 // the rest of the current 200 ms tick), receives on each readable socket what
 // has arrived and takes out every whole message: heartbeats are read here,
 // anything else is queued for the dispatcher. Once per tick the watchdog
-// advances each connection by the time that really passed. Servers found lost
-// are disconnected after the connection list's lock is left.
+// measures for each connection the time since its last heartbeat. Servers
+// found lost are disconnected after the connection list's lock is left.
 #include "agent/core/winsock.h"  // first: sizes the socket set
 
 #include <climits>
@@ -51,7 +51,7 @@ class Receiver {
   bool StillListed(ConnectionList& list, const Polled& polled);
   void Receive(ServerConnection& connection, HWND window);
   void Deliver(ServerConnection& connection, char* message, int total);
-  void Tick(ConnectionList& list, DWORD elapsedMs, HWND window);
+  void Tick(ConnectionList& list, ULONGLONG now, HWND window);
   void NoteLost(const ServerConnection& connection, HWND window);
   bool Noted(const ServerConnection& connection) const;
   void HangUp(ServerConnection& connection, long error, HWND window);
@@ -82,12 +82,16 @@ void Receiver::Run() {
     // wait for the receiver's time-out.
     int ready = WaitReadable(RemainingInTick(tickStart));
     HWND window = DisconnectWindow();
+    ULONGLONG waited = GetTickCount64();
     {
       CSingleLock guard(list.Mutex());
       if (ready > 0) ReadReady(list, window);
       ULONGLONG now = GetTickCount64();
-      if (now - tickStart >= kUpdateTickMs) {
-        Tick(list, static_cast<DWORD>(now - tickStart), window);
+      // After a long wait for the lock, what was read is stale: heartbeats may
+      // lie unread, so the watchdog waits for the next pass.
+      bool fresh = now - waited < kUpdateTickMs;
+      if (fresh && now - tickStart >= kUpdateTickMs) {
+        Tick(list, now, window);
         tickStart = now;
       }
     }
@@ -108,6 +112,7 @@ void Receiver::Snapshot(ConnectionList& list) {
     if (connection->receiverTag == 0) {
       if (++nextTag == 0) ++nextTag;  // 0 means "not seen yet"
       connection->receiverTag = nextTag;
+      connection->heardAt = GetTickCount64() - static_cast<DWORD>(connection->sinceHeartbeat);
     }
     polled.push_back(Polled{connection, connection->updateSocket, connection->receiverTag});
   }
@@ -185,6 +190,7 @@ void Receiver::Deliver(ServerConnection& connection, char* message, int total) {
     if (total >= kHeaderSize + 4) {
       connection.heartbeatInterval = GetInt32(message + kHeaderSize);
       connection.sinceHeartbeat = 0;
+      connection.heardAt = GetTickCount64();
     } else {
       FailWithError(nullptr, kStatusReceiveFailed, IDS_RECEIVE_ASYNC_FAILED, WSAEMSGSIZE);
     }
@@ -203,11 +209,15 @@ void Receiver::Deliver(ServerConnection& connection, char* message, int total) {
   queue->Put(update);
 }
 
-void Receiver::Tick(ConnectionList& list, DWORD elapsedMs, HWND window) {
+// The time since the last heartbeat is measured, not counted in passes: a
+// pass that took long (the receiver waited for a disconnect) neither stretches
+// nor shortens the four intervals, and heartbeats read late count when read.
+void Receiver::Tick(ConnectionList& list, ULONGLONG now, HWND window) {
   for (int i = 0, count = list.GetSize(); i < count; ++i) {
     ServerConnection& connection = *list.GetAt(i);
-    DWORD since = static_cast<DWORD>(connection.sinceHeartbeat);
-    connection.sinceHeartbeat = since + elapsedMs > INT_MAX ? INT_MAX : static_cast<int>(since + elapsedMs);
+    if (connection.receiverTag == 0) continue;  // listed since the snapshot: counted from the next tick
+    ULONGLONG since = now > connection.heardAt ? now - connection.heardAt : 0;
+    connection.sinceHeartbeat = since > INT_MAX ? INT_MAX : static_cast<int>(since);
     unsigned long long limit = static_cast<unsigned long long>(static_cast<DWORD>(connection.heartbeatInterval)) * 4000;
     bool silent = window && limit < static_cast<DWORD>(connection.sinceHeartbeat);
     if ((connection.updateClosed || silent) && !Noted(connection)) NoteLost(connection, window);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 
 #include "agent/core/dispatch.h"
 #include "agent/core/process_objects.h"
@@ -207,6 +208,68 @@ TEST_F(UpdateChannelTest, AGoingAwayReleasesOneReference) {
   ASSERT_TRUE(WaitDispatched(2));
   EXPECT_FALSE(IsConnected(name_));
   EXPECT_FALSE(HasConnection(name_));
+}
+
+
+TEST_F(UpdateChannelTest, ACallInProgressKeepsItsServerWhileAGoingAwayDisconnectsIt) {
+  Connect();
+  HANDLE answer = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  sim_.Handle(1124, [&](const agentsim::Request&) {
+    WaitForSingleObject(answer, 10000);
+    return agentsim::Reply::Status(0, std::string("box\0", 4));
+  });
+  int result = 0;
+  int status = 0;
+  std::thread call([&] {
+    char* machine = nullptr;
+    result = cfServerMachineName(name_.c_str(), &machine, &status);
+    delete[] machine;
+  });
+  ASSERT_TRUE(Eventually([&] { return !sim_.Requests().empty(); }));
+  ASSERT_TRUE(sim_.GoAway(name_));
+  // Under Wine a receive blocked in the call is not cut short by the closing
+  // connection: the disconnect waits until the call has its reply.
+  Sleep(50);
+  SetEvent(answer);
+  ASSERT_TRUE(WaitDispatched(1));
+  call.join();
+  CloseHandle(answer);
+  EXPECT_FALSE(IsConnected(name_));
+  EXPECT_FALSE(HasConnection(name_));
+  // The call ended cleanly on its pinned server: an answer, or a failure with
+  // its status when the connection closed first.
+  EXPECT_TRUE(result == 0 || (result == -1 && status != 0)) << result << " " << status;
+}
+
+// More servers than a socket set holds by default (64): every update connection
+// is read.
+TEST_F(UpdateChannelTest, TheUpdateConnectionsOf250ServersAreAllRead) {
+  const int kServers = 250;
+  std::vector<std::string> names;
+  struct Cleanup {
+    std::vector<std::string>& names;
+    ~Cleanup() {
+      for (const std::string& name : names) {
+        DisconnectAll(name);
+        VdrlRegSqlHostsRemove(nullptr, name.c_str());
+      }
+    }
+  } cleanup{names};
+  for (int i = 0; i < kServers; ++i) {
+    names.push_back("update_many" + std::to_string(i));
+    Register(names.back(), "127.0.0.1", std::to_string(sim_.Port()));
+    int status = 0;
+    ASSERT_EQ(0, cfConnectToServer(names.back().c_str(), &status, 1)) << names.back() << " " << status;
+  }
+  ASSERT_TRUE(sim_.WaitForSessions(kServers, 20000));
+  sim_.StartHeartbeats("update_many", 7);
+  auto heard = [&] {
+    int count = 0;
+    for (const std::string& name : names) count += HeartbeatOf(name).interval == 7 ? 1 : 0;
+    return count;
+  };
+  EXPECT_TRUE(Eventually([&] { return heard() == kServers; }, 20000)) << heard() << " of " << kServers;
+  sim_.StopHeartbeats();
 }
 
 }  // namespace

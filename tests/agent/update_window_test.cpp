@@ -85,6 +85,28 @@ TEST_F(UpdateWindowTest, TheWatchdogAnnouncesAServerSilentForFourIntervals) {
   EXPECT_FALSE(HasConnection(name_));
 }
 
+TEST_F(UpdateWindowTest, HeartbeatsReadLateAfterAStalledReceiverStillCount) {
+  NotifiedWindow window;
+  Connect();
+  sim_.StartHeartbeats(name_, 1);
+  auto interval = [&] {
+    ClientAgent* agent = TheAgent();
+    CSingleLock guard(agent->connections.Mutex());
+    return agent->connections.GetSize() == 1 ? agent->connections.GetAt(0)->heartbeatInterval : -1;
+  };
+  ASSERT_TRUE(Eventually([&] { return interval() == 1; }));
+  {
+    // The receiver cannot start a pass for more than four intervals, while
+    // the heartbeats go on arriving.
+    CSingleLock stall(TheAgent()->connections.Mutex());
+    Sleep(5500);
+  }
+  std::string lost;
+  EXPECT_FALSE(window.WaitLost(&lost, 1500)) << lost;
+  EXPECT_TRUE(IsConnected(name_));
+  sim_.StopHeartbeats();
+}
+
 TEST_F(UpdateWindowTest, AGoingAwayIsAnnouncedForEachReferenceItReleases) {
   NotifiedWindow window;
   Connect();
