@@ -128,6 +128,7 @@ TEST_F(LoginTest, ASavedEntryWithFlagYOpensTheDialogPrefilledWithoutASilentAttem
 TEST_F(LoginTest, ARefusedSilentLoginFallsBackToTheDialogWhichShowsEachRefusalAndStaysOpen) {
   identity_.users["operator"] = Account{"op", 60046};
   identity_.users["odd"] = Account{"odd", 12345};
+  identity_.offersHandshake = false;  // the status then comes from the logins alone
   Reinstall();
   SaveLogin("dbadmin", "wrong", "p");
   CString notAuthenticated, notAdmin;
@@ -166,7 +167,7 @@ TEST_F(LoginTest, ARefusedSilentLoginFallsBackToTheDialogWhichShowsEachRefusalAn
             refusals);
   EXPECT_TRUE(openAfterRefusals);
   ASSERT_EQ(0, result) << status;
-  EXPECT_EQ(0, status);
+  EXPECT_EQ(0, status) << "the accepted login's status, not the refused silent one's";
   NetrcEntry saved = ReadLogin();
   EXPECT_STREQ("dbadmin", saved.user);
   EXPECT_STREQ("s3cret", saved.password);
