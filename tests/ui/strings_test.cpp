@@ -49,6 +49,19 @@ TEST(VdxStrings, PlaceholdersAreReplacedAsTheRulesSay) {
   }
 }
 
+TEST(VdxStrings, TheOutputMayHoldTheFormatOrAnArgument) {
+  // Each output grows past its old length, so writing into the output while
+  // reading from it would read freed or overwritten text.
+  CString text("%1%1%1%1%1%1%1%1 <%2>");
+  const char* own[] = {"argument", text};
+  VdxFormatStrings(text, text, own, 2);
+  EXPECT_EQ(CString("argumentargumentargumentargumentargumentargumentargumentargument <%1%1%1%1%1%1%1%1 <%2>>"),
+            text);
+  CString message("previous text");
+  VdxFormatString2(Host(), message, IDS_FORMAT_TWO, message, "more");
+  EXPECT_EQ(CString("previous text and more"), message);
+}
+
 TEST(VdxStrings, StringIdFormsLoadTheFormatAndLeaveTheOutputWhenItIsMissing) {
   CString out;
   VdxFormatString2(Host(), out, IDS_FORMAT_TWO, "a", "b");
