@@ -76,6 +76,34 @@ class CCapturingDialog : public MoxDialog {
   }
 };
 
+// A dialog with a WM_CONTEXTMENU handler of its own in its message map.
+class CMappedDialog : public CCapturingDialog {
+ public:
+  CMappedDialog(UINT nID, MoxHelp* pHelp) : CCapturingDialog(nID, pHelp) {}
+  int mapped = 0;
+  void OnContextMenu(CWnd*, CPoint) { ++mapped; }
+  DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CMappedDialog, CCapturingDialog)
+  ON_WM_CONTEXTMENU()
+END_MESSAGE_MAP()
+
+// The label of IDD_MOX, whose template ID is -1.
+HWND LabelOf(HWND hDialog) {
+  for (HWND h = ::GetWindow(hDialog, GW_CHILD); h; h = ::GetWindow(h, GW_HWNDNEXT))
+    if (uitest::ClassOf(h) == "Static") return h;
+  return nullptr;
+}
+
+// The point in the client coordinates of hTo of the centre of window hOf.
+LPARAM CentreIn(HWND hTo, HWND hOf) {
+  CRect r;
+  ::GetWindowRect(hOf, &r);
+  CPoint p = r.CenterPoint();
+  ::ScreenToClient(hTo, &p);
+  return MAKELPARAM(p.x, p.y);
+}
+
 class MoxDialogTest : public ::testing::Test {
  protected:
   MoxHelp help;
@@ -210,6 +238,71 @@ TEST_F(MoxDialogTest, ShiftF10AndRightClicksPlaceTheMenuAndSkipEmptyPlaces) {
   EXPECT_FALSE(dlg.PreTranslateMessage(&foreign));
   EXPECT_EQ(2, dlg.shown);
   plain.DestroyWindow();
+  dlg.DestroyWindow();
+}
+
+TEST_F(MoxDialogTest, ARightClickOpensTheMenuOfTheMoxDialogThatHoldsThePoint) {
+  CMappedDialog dlg(IDD_MOX, &help);
+  CCapturingDialog other(IDD_MOX, &help);
+  CDialog plain(IDD_MOX);
+  ASSERT_TRUE(dlg.Create(IDD_MOX));
+  ASSERT_TRUE(other.Create(IDD_MOX));
+  ASSERT_TRUE(plain.Create(IDD_MOX));
+  for (CDialog* d : {static_cast<CDialog*>(&dlg), static_cast<CDialog*>(&other), &plain}) d->ShowWindow(SW_SHOW);
+  auto item = [](CWnd& d, int nID) { return ::GetDlgItem(d.m_hWnd, nID); };
+  // A window of no dialog lying over the dialog's button.
+  CRect over;
+  ::GetWindowRect(item(dlg, IDC_BUTTON), &over);
+  CWnd popup;
+  ASSERT_TRUE(popup.CreateEx(0, nullptr, "over", WS_POPUP | WS_VISIBLE, over.left, over.top, over.Width(),
+                             over.Height(), nullptr, nullptr));
+
+  struct Case {
+    const char* what;
+    HWND receiver;
+    LPARAM position;
+    CCapturingDialog* menuOf;  // null: no menu anywhere
+    HWND control;
+    BOOL handled;
+  } cases[] = {
+      // A disabled field passes its clicks to the dialog, which finds the field.
+      {"disabled field", dlg.m_hWnd, CentreIn(dlg.m_hWnd, item(dlg, IDC_EDIT_DISABLED)), &dlg,
+       item(dlg, IDC_EDIT_DISABLED), TRUE},
+      {"control of the dialog", item(dlg, IDC_IN_GROUP), MAKELPARAM(3, 3), &dlg, item(dlg, IDC_IN_GROUP), TRUE},
+      {"label without an ID", dlg.m_hWnd, CentreIn(dlg.m_hWnd, LabelOf(dlg.m_hWnd)), nullptr, nullptr, TRUE},
+      {"another MoxDialog", other.m_hWnd, CentreIn(other.m_hWnd, item(other, IDC_EDIT_DISABLED)), &other,
+       item(other, IDC_EDIT_DISABLED), TRUE},
+      {"window of no dialog", popup.m_hWnd, MAKELPARAM(3, 3), nullptr, nullptr, FALSE},
+      {"plain dialog", plain.m_hWnd, CentreIn(plain.m_hWnd, item(plain, IDC_EDIT_DISABLED)), nullptr, nullptr, FALSE},
+  };
+  for (Case& c : cases) {
+    dlg.shown = other.shown = 0;
+    MSG click = {c.receiver, WM_RBUTTONUP, 0, c.position, 0, {0, 0}};
+    EXPECT_EQ(c.handled, dlg.PreTranslateMessage(&click)) << c.what;
+    EXPECT_EQ(c.menuOf == &dlg ? 1 : 0, dlg.shown) << c.what;
+    EXPECT_EQ(c.menuOf == &other ? 1 : 0, other.shown) << c.what;
+    if (c.menuOf) {
+      EXPECT_EQ(c.control, c.menuOf->control) << c.what;
+      EXPECT_EQ(::GetDlgCtrlID(c.control), c.menuOf->HelpControl()) << c.what;
+    }
+  }
+  // The menu of a right click is the base's own, never the derived map's handler;
+  // a WM_CONTEXTMENU of a control is sent on to the dialog and reaches that handler.
+  EXPECT_EQ(0, dlg.mapped);
+  dlg.shown = 0;
+  MSG forwarded = {item(dlg, IDC_EDIT), WM_CONTEXTMENU, reinterpret_cast<WPARAM>(item(dlg, IDC_EDIT)),
+                   MAKELPARAM(-1, -1), 0, {0, 0}};
+  EXPECT_TRUE(dlg.PreTranslateMessage(&forwarded));
+  EXPECT_EQ(1, dlg.mapped);
+  EXPECT_EQ(0, dlg.shown);
+  // The label from the keyboard: no menu, the last help control is kept.
+  const int last = other.HelpControl();
+  other.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(LabelOf(other.m_hWnd)), MAKELPARAM(-1, -1));
+  EXPECT_EQ(0, other.shown);
+  EXPECT_EQ(last, other.HelpControl());
+  popup.DestroyWindow();
+  plain.DestroyWindow();
+  other.DestroyWindow();
   dlg.DestroyWindow();
 }
 
