@@ -343,6 +343,17 @@ TEST_F(MoxDialogTest, HelpRequestsReachTheSeamWithTheirCommandAndData) {
   CCapturingDialog helpless(IDD_MOX, nullptr);
   ASSERT_TRUE(helpless.Create(IDD_MOX));
   helpless.SendMessage(WM_COMMAND, ID_MOX_HELP_TOPICS);
+  // Without a help object a request is not taken and leaves the last pair alone.
+  app.m_pMainWnd = &mainWnd;
+  helpless.SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(::GetDlgItem(helpless.m_hWnd, IDC_BUTTON)),
+                       MAKELPARAM(-1, -1));
+  ASSERT_EQ(IDC_BUTTON, helpless.HelpControl());
+  const UINT helpID = helpless.m_nIDHelp;
+  HELPINFO onEdit = {sizeof onEdit, HELPINFO_WINDOW, IDC_EDIT, ::GetDlgItem(helpless.m_hWnd, IDC_EDIT), 5, {0, 0}};
+  EXPECT_EQ(0, helpless.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&onEdit)));
+  EXPECT_EQ(IDC_BUTTON, helpless.HelpControl());
+  EXPECT_EQ(helpID, helpless.m_nIDHelp);
+  helpless.SendMessage(WM_COMMAND, ID_MOX_WHATS_THIS);
   EXPECT_EQ(4u, g_calls.size());
   helpless.DestroyWindow();
   dlg.DestroyWindow();

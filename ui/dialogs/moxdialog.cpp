@@ -195,6 +195,7 @@ DWORD MoxDialog::DetermineContextHelpID(int nControlID) {
 }
 
 BOOL MoxDialog::OnHelpInfo(HELPINFO* pHelpInfo) {
+  if (!m_pHelp) return FALSE;
   if (pHelpInfo->hItemHandle) {
     m_nHelpControlID = pHelpInfo->iCtrlId;
     m_nIDHelp = static_cast<UINT>(pHelpInfo->dwContextId ? pHelpInfo->dwContextId
