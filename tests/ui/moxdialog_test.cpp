@@ -81,12 +81,24 @@ class CMappedDialog : public CCapturingDialog {
  public:
   CMappedDialog(UINT nID, MoxHelp* pHelp) : CCapturingDialog(nID, pHelp) {}
   int mapped = 0;
+  std::vector<std::pair<UINT, LPARAM>> sysCommands;
   void OnContextMenu(CWnd*, CPoint) { ++mapped; }
+  void OnSysCommand(UINT nID, LPARAM lParam) { sysCommands.push_back({nID, lParam}); }
   DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(CMappedDialog, CCapturingDialog)
   ON_WM_CONTEXTMENU()
+  ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
+
+// Edit messages that reach a window whose procedure the test has replaced.
+std::vector<UINT> g_editMessages;
+WNDPROC g_controlProc = nullptr;
+LRESULT CALLBACK RecordEditMessages(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == EM_UNDO || msg == WM_CUT || msg == WM_COPY || msg == WM_PASTE || msg == WM_CLEAR)
+    g_editMessages.push_back(msg);
+  return CallWindowProcA(g_controlProc, hWnd, msg, wParam, lParam);
+}
 
 // The label of IDD_MOX, whose template ID is -1.
 HWND LabelOf(HWND hDialog) {
@@ -306,6 +318,59 @@ TEST_F(MoxDialogTest, ARightClickOpensTheMenuOfTheMoxDialogThatHoldsThePoint) {
   dlg.DestroyWindow();
 }
 
+TEST_F(MoxDialogTest, ShiftF1EntersHelpModeAtTheCursorAndShiftF10NeedsAFocus) {
+  CMappedDialog dlg(IDD_MOX, &help);
+  ASSERT_TRUE(dlg.Create(IDD_MOX));
+  dlg.ShowWindow(SW_SHOW);
+  HWND hEdit = ::GetDlgItem(dlg.m_hWnd, IDC_EDIT);
+  uitest::KeysDown shift({VK_SHIFT});
+  MSG shiftF1 = {hEdit, WM_KEYDOWN, VK_F1, 1, 0, {120, 345}};
+  EXPECT_TRUE(dlg.PreTranslateMessage(&shiftF1));
+  ASSERT_EQ(1u, dlg.sysCommands.size());
+  EXPECT_EQ(static_cast<UINT>(SC_CONTEXTHELP), dlg.sysCommands[0].first);
+  EXPECT_EQ(MAKELPARAM(120, 345), dlg.sysCommands[0].second);
+  // Shift+F10 with no focus anywhere: taken, and no menu.
+  ::SetFocus(nullptr);
+  MSG shiftF10 = {dlg.m_hWnd, WM_SYSKEYDOWN, VK_F10, 1, 0, {0, 0}};
+  EXPECT_TRUE(dlg.PreTranslateMessage(&shiftF10));
+  EXPECT_EQ(0, dlg.mapped);
+  EXPECT_EQ(0, dlg.shown);
+  ::SetFocus(hEdit);
+  EXPECT_TRUE(dlg.PreTranslateMessage(&shiftF10));
+  EXPECT_EQ(1, dlg.mapped);  // sent to the dialog as a message
+  dlg.DestroyWindow();
+}
+
+TEST_F(MoxDialogTest, EditCommandsGoToTheFocusWindow) {
+  CCapturingDialog dlg(IDD_MOX, &help);
+  ASSERT_TRUE(dlg.Create(IDD_MOX));
+  dlg.ShowWindow(SW_SHOW);
+  struct Case {
+    int focus;  // 0: no focus anywhere; the messages are watched on IDC_EDIT then
+    UINT command;
+    UINT expected;  // 0: nothing sent
+  } cases[] = {
+      {IDC_EDIT, ID_MOX_UNDO, EM_UNDO},       {IDC_EDIT, ID_MOX_CUT, WM_CUT},
+      {IDC_EDIT, ID_MOX_COPY, WM_COPY},       {IDC_EDIT, ID_MOX_PASTE, WM_PASTE},
+      {IDC_EDIT, ID_MOX_CLEAR, WM_CLEAR},     {IDC_LIST_COMBO, ID_MOX_UNDO, EM_UNDO},
+      {IDC_BUTTON, ID_MOX_UNDO, 0},           {IDC_BUTTON, ID_MOX_CUT, WM_CUT},
+      {IDC_BUTTON, ID_MOX_PASTE, WM_PASTE},   {0, ID_MOX_CUT, 0},
+      {0, ID_MOX_UNDO, 0},
+  };
+  for (Case& c : cases) {
+    HWND hWatched = ::GetDlgItem(dlg.m_hWnd, c.focus ? c.focus : IDC_EDIT);
+    g_controlProc = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hWatched, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&RecordEditMessages)));
+    ::SetFocus(c.focus ? hWatched : nullptr);
+    g_editMessages.clear();
+    dlg.SendMessage(WM_COMMAND, c.command);
+    ::SetWindowLongPtrA(hWatched, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(g_controlProc));
+    EXPECT_EQ(c.expected ? std::vector<UINT>{c.expected} : std::vector<UINT>{}, g_editMessages)
+        << c.focus << " / " << c.command;
+  }
+  dlg.DestroyWindow();
+}
+
 TEST_F(MoxDialogTest, HelpRequestsReachTheSeamWithTheirCommandAndData) {
   CCapturingDialog dlg(IDD_MOX, &help);
   ASSERT_TRUE(dlg.Create(IDD_MOX));
@@ -328,9 +393,28 @@ TEST_F(MoxDialogTest, HelpRequestsReachTheSeamWithTheirCommandAndData) {
   EXPECT_EQ(dlg.m_hWnd, g_calls[2].hWnd);
   EXPECT_EQ(static_cast<UINT>(HELP_FINDER), g_calls[2].command);
 
-  // A control without help shows nothing; without a main window the request is not taken.
-  HELPINFO none = {sizeof none, HELPINFO_WINDOW, IDC_EDIT_COMBO, ::GetDlgItem(dlg.m_hWnd, IDC_EDIT_COMBO), 0, {0, 0}};
+  // A control without help shows nothing; without a main window, or with a
+  // modifier down, the request is not taken.
+  HWND hCombo = ::GetDlgItem(dlg.m_hWnd, IDC_EDIT_COMBO);
+  HELPINFO none = {sizeof none, HELPINFO_WINDOW, IDC_EDIT_COMBO, hCombo, 0, {0, 0}};
   dlg.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&none));
+  for (BYTE key : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
+    uitest::KeysDown down({key});
+    EXPECT_EQ(0, dlg.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info))) << int(key);
+  }
+  EXPECT_EQ(3u, g_calls.size());
+  // A context ID in the request wins over the table; a request without an item
+  // reuses the last pair.
+  HELPINFO given = {sizeof given, HELPINFO_WINDOW, IDC_EDIT_COMBO, hCombo, 0x4242, {0, 0}};
+  EXPECT_EQ(1, dlg.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&given)));
+  HELPINFO noItem = {sizeof noItem, HELPINFO_WINDOW, IDC_EDIT, nullptr, 0, {0, 0}};
+  EXPECT_EQ(1, dlg.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&noItem)));
+  ASSERT_EQ(5u, g_calls.size());
+  for (size_t i : {3u, 4u}) {
+    EXPECT_EQ(hCombo, g_calls[i].hWnd);
+    EXPECT_EQ((std::vector<DWORD>{IDC_EDIT_COMBO, 0x4242, 0, 0}), g_calls[i].block);
+  }
+  g_calls.resize(3);
   app.m_pMainWnd = nullptr;
   EXPECT_EQ(0, dlg.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info)));
   EXPECT_EQ(3u, g_calls.size());

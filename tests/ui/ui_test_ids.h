@@ -17,6 +17,7 @@
 #define IDC_IN_GROUP 3007
 #define IDC_EMPTY_GROUP 3008
 #define IDC_AFTER_COMBO 3009
+#define IDC_LIST 3010
 
 #define IDD_MOX_CHILD 301
 
