@@ -152,6 +152,7 @@ TEST_F(MoxDialogWindow, RightToLeftListAndEditKeepTheirContentAndTheEditItsOwner
   VdxMakeRTL(dlg.m_hWnd, &edit, IDC_EDIT, TRUE);
   uitest::PumpPending();
   EXPECT_EQ(Item(IDC_EDIT), edit.m_hWnd);
+  EXPECT_EQ(edit.m_hWnd, ::GetWindow(dlg.m_hWnd, GW_CHILD));  // still first in the tab order
   EXPECT_EQ(&edit, CWnd::FromHandlePermanent(Item(IDC_EDIT)));
   EXPECT_EQ(0x7000u, static_cast<DWORD>(::GetWindowLongA(edit.m_hWnd, GWL_EXSTYLE)) & 0x7000u);
   CString now;
