@@ -168,6 +168,13 @@ TEST_F(MoxDialogTest, TheMenuOffersTheEditCommandsTheControlCanDo) {
   uitest::PostText(hEdit, "hello");
   uitest::PumpPending();
   ::SendMessageA(hEdit, EM_SETSEL, 0, 2);
+  // The combo box's state is its edit field's: typed text that can be undone, a selection.
+  HWND hComboEdit = ::FindWindowExA(::GetDlgItem(dlg.m_hWnd, IDC_EDIT_COMBO), nullptr, "Edit", nullptr);
+  ASSERT_NE(nullptr, hComboEdit);
+  ::SetFocus(hComboEdit);
+  uitest::PostText(hComboEdit, "typed");
+  uitest::PumpPending();
+  ::SendDlgItemMessageA(dlg.m_hWnd, IDC_EDIT_COMBO, CB_SETEDITSEL, 0, MAKELPARAM(1, 3));
   ASSERT_TRUE(OpenClipboard(mainWnd.m_hWnd));
   EmptyClipboard();
   HGLOBAL text = GlobalAlloc(GMEM_MOVEABLE, 4);
@@ -194,7 +201,7 @@ TEST_F(MoxDialogTest, TheMenuOffersTheEditCommandsTheControlCanDo) {
       {IDC_EDIT, with(edits(true, true, true, false))},
       {IDC_EDIT_DISABLED, with(edits(false, false, true, true))},
       {IDC_LIST_COMBO, helpItems},
-      {IDC_EDIT_COMBO, with(edits(false, false, true, false))},
+      {IDC_EDIT_COMBO, with(edits(true, true, true, false))},
       {IDC_BUTTON, helpItems},
   };
   for (Case& c : cases) {

@@ -4,6 +4,7 @@
 #define IDS_FORMAT_TWO 100
 #define IDS_FORMAT_FIVE 101
 #define IDS_EMPTY_MISSING 102
+#define IDS_LONG 103  // 300 letters, a to z over and over
 
 #define IDB_PICTURE 200
 
