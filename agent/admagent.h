@@ -29,3 +29,24 @@ AGENT_EXPORT int cfAddLogMessageWithLongArg(int number, long value);
 // next call) and returns their number; -1 with status -1 when the directory cannot
 // be read, the list then being that of the last successful call.
 AGENT_EXPORT int cfSnapshotCurrentDBServers(CStringArray** names, int* status);
+
+// The records of the monitoring services (sessions, alerts, alert setups) and
+// the update records posted to console windows.
+//
+// A notification's wParam is a copy of the server's name, allocated with new[];
+// its lParam is one update record, allocated with new. The receiving window owns
+// both and frees them so (a record's destructor frees nothing it points to):
+//
+//   delete[] reinterpret_cast<char*>(wParam);
+//   EngineUpdate, AlertClearUpdate:  delete record;
+//   ConnectedUsersUpdate:            delete record->GetConnectedUsers(); delete record;
+//   SessionsUpdate:                  DeleteList(record->GetSessionList()); delete record;
+//   NewAlertUpdate:                  delete record->GetAlert(); delete record;
+//
+// DeleteList (below) deletes every element of a list, then the list. Lists that
+// an acquire hands out (users, sessions, alerts) are the caller's the same way:
+// `delete users`, `DeleteList(sessions)`, `DeleteList(alerts)`. A null record
+// member (an update with a non-zero status may carry none) is safe to delete.
+#include "agent/services/owned_lists.h"
+#include "agent/services/update_records.h"
+#include "agent/services/alert_setup.h"
