@@ -1,9 +1,8 @@
 #include "agent/services/engine_state.h"
 
-#include "agent/core/client_log.h"
+#include "agent/services/cooperative_lock.h"
 #include "agent/core/dbserver.h"
 #include "agent/core/wire.h"
-#include "agent/res/admagent_ids.h"
 #include "agent/services/notifications.h"
 #include "agent/services/parsers.h"
 #include "agent/services/requests.h"
@@ -26,21 +25,6 @@ enum Code {
 constexpr int kLockHeld = 6028;
 
 }  // namespace
-
-void ReadConsoleIdentity(char user[19], char machine[257]) {
-  ZeroMemory(user, kNameWidth);
-  ZeroMemory(machine, kMachineWidth);
-  DWORD size = kNameWidth;
-  if (!GetUserNameA(user, &size)) {
-    ZeroMemory(user, kNameWidth);
-    LogMessage(IDS_NO_USER_NAME);
-  }
-  size = kMachineWidth;
-  if (!GetComputerNameA(machine, &size)) {
-    ZeroMemory(machine, kMachineWidth);
-    LogMessage(IDS_NO_COMPUTER_NAME);
-  }
-}
 
 EngineState::EngineState(DBServer* owner) : Subscription(owner, kAcquire, kAcquireReply, kCease, kCeaseReply), state(0) {
   CopyField(lockOwnerUser, "", sizeof lockOwnerUser);
@@ -95,25 +79,8 @@ int EngineState::Change(int* requested, int* status, int* async) {
 }
 
 int EngineState::Lock(char** ownerUser, char** ownerMachine, int* status) {
-  char user[kNameWidth];
-  char machine[kMachineWidth];
-  ReadConsoleIdentity(user, machine);
-  WireWriter payload;
-  BuildLockRequest(payload, Coding(), user, machine);
-  char* reply = nullptr;
-  int length = 0;
-  int result = Send(kLock, payload.Data(), payload.Size(), &reply, &length, status);
-  if (result != 0 && status && *status == kLockHeld) {
-    CSingleLock guard(serviceLock);
-    if (ParseLockOwner(MessageView{reply, length, Coding()}, lockOwnerUser, lockOwnerMachine) != kParseOk) {
-      ReportMalformed(false, status);
-    } else {
-      if (ownerUser) *ownerUser = lockOwnerUser;
-      if (ownerMachine) *ownerMachine = lockOwnerMachine;
-    }
-  }
-  delete[] reply;
-  return result;
+  return RequestCooperativeLock(server, kLock, kLockHeld, LockOwnerFields{lockOwnerUser, lockOwnerMachine}, ownerUser,
+                                ownerMachine, status);
 }
 
 int EngineState::Unlock(int* status) { return Send(kUnlock, nullptr, 0, nullptr, nullptr, status); }

@@ -29,6 +29,3 @@ class AGENT_API EngineState : public Subscription {
   int state;
 };
 
-// The names of the console asking for a lock: the Windows user and computer
-// names, each empty (and logged) when it cannot be read.
-AGENT_API void ReadConsoleIdentity(char user[19], char machine[257]);

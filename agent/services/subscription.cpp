@@ -96,7 +96,7 @@ int Subscription::Send(int code, const void* payload, int length, char** reply, 
 
 TextCoding Subscription::Coding() const { return CodingOf(server); }
 
-void Subscription::ReportMalformed(bool pushed, int* status) {
+void ReportMalformed(bool pushed, int* status) {
   FailWithError(status, kParseMalformed, pushed ? IDS_RECEIVE_ASYNC_FAILED : IDS_RECEIVE_SYNC_FAILED,
                 kMalformedMessageError);
 }

@@ -47,9 +47,6 @@ class AGENT_API Subscription {
   // the caller's to free with delete[].
   int Send(int code, const void* payload, int length, char** reply, int* replyLength, int* status);
   TextCoding Coding() const;
-  // Logs a message that does not hold what it announces (the update socket's
-  // or the request socket's line) and sets the status.
-  static void ReportMalformed(bool pushed, int* status);
 
   int acquireCode;
   int acquireReplyCode;
@@ -81,5 +78,9 @@ class AGENT_API SnapshotSource {
 // has none).
 AGENT_API int SendRequest(DBServer* server, int code, const void* payload, int length, char** reply, int* replyLength,
                           int* status);
+// Logs a message that does not hold what it announces (the update socket's
+// line for a pushed one, else the request socket's) and sets the status (when
+// given) to kParseMalformed.
+AGENT_API void ReportMalformed(bool pushed, int* status);
 // How a server writes its texts, with the client's locale.
 AGENT_API TextCoding CodingOf(const DBServer* server);

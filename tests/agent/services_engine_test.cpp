@@ -4,72 +4,22 @@
 // reads each pushed message from the update connection and hands it on.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <memory>
-
-#include "agent/admagent.h"
-#include "agent/core/async_update.h"
-#include "agent/core/client_agent.h"
-#include "agent/core/dbserver.h"
+#include "agent/services/cooperative_lock.h"
 #include "agent/services/engine_state.h"
-#include "agent/services/notifications.h"
-#include "agent/services/parsers.h"
-#include "framework/wnd.h"
 #include "log_tail.h"
-#include "services_model.h"
-#include "sim_fixture.h"
+#include "services_fixture.h"
 
 namespace {
 
-// A message-only window of the test thread, as a console's window.
-class TestWindow {
- public:
-  TestWindow() { wnd_.Attach(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr)); }
-  ~TestWindow() {
-    Drain();
-    DestroyWindow(wnd_.Detach());
-  }
-  CWnd* Get() { return &wnd_; }
-  // Takes every pending notification out of the queue, in order.
-  std::vector<MSG> Drain() {
-    std::vector<MSG> got;
-    MSG msg;
-    while (PeekMessageA(&msg, wnd_.GetSafeHwnd(), WM_USER, WM_USER + 200, PM_REMOVE)) got.push_back(msg);
-    return got;
-  }
-
- private:
-  CWnd wnd_;
-};
-
-class EngineStateTest : public SimulatorTest {
+class EngineStateTest : public ServiceTest {
  protected:
-  EngineStateTest() : SimulatorTest("svc_engine") {}
+  EngineStateTest() : ServiceTest("svc_engine") {}
 
   void SetUp() override {
-    SimulatorTest::SetUp();
-    strcpy(TheAgent()->clientLocale, "en_us.utf8");
-    connection_ = Open();
-    server_ = std::make_unique<DBServer>(name_.c_str(), connection_.get(), 0);
+    ServiceTest::SetUp();
     engine_ = std::make_unique<EngineState>(server_.get());
-    model_ = std::make_unique<agentsim::ServicesModel>(sim_, name_);
   }
-  void TearDown() override {
-    engine_.reset();
-    server_.reset();
-    connection_->Close();
-    connection_.reset();
-    SimulatorTest::TearDown();
-  }
-
-  // Reads the next pushed message and hands it to the service.
-  void DispatchNext() {
-    char* message = nullptr;
-    int total = 0, status = 0;
-    ASSERT_EQ(0, connection_->ReadMessage(connection_->updateSocket, &message, &total, &status, 60019)) << status;
-    AsyncUpdate update(message, total);
-    engine_->HandleAsyncUpdate(&update);
-  }
+  void DispatchNext() { ServiceTest::DispatchNext(engine_.get()); }
 
   // Checks one notification and frees it as a console does.
   static void ExpectEngineUpdate(const MSG& msg, UINT number, const char* server, int state, int status) {
@@ -81,11 +31,7 @@ class EngineStateTest : public SimulatorTest {
     ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam);
   }
 
-  std::unique_ptr<ServerConnection> connection_;
-  std::unique_ptr<DBServer> server_;
   std::unique_ptr<EngineState> engine_;
-  std::unique_ptr<agentsim::ServicesModel> model_;
-  TestWindow window_;
 };
 
 TEST_F(EngineStateTest, AcquireTakesTheStateAndPostsNothingThenUpdatesPost) {
@@ -224,8 +170,7 @@ TEST_F(EngineStateTest, ARefusedChangeReturnsTheServersStatus) {
 
 TEST_F(EngineStateTest, LockRefusalsWithAndWithoutTheHoldersNames) {
   for (bool tags : {false, true}) {
-    server_->taggedStrings = tags;
-    model_->SetTexts(tags, "en_us.8859-1");
+    UseTags(tags);
     model_->HoldEngineLock("op\xe9rateur", "console-7");
     char* user = nullptr;
     char* machine = nullptr;

@@ -59,6 +59,175 @@ ServicesModel::ServicesModel(Simulator& simulator, std::string serverName)
     setupLock_ = Holder();
     return Reply::Status(0);
   });
+  InstallListHandlers();
+}
+
+void ServicesModel::InstallListHandlers() {
+  auto status = [](int32_t value) { return [value](const Request&) { return Reply::Status(value); }; };
+  sim_.Handle(1013, [this](const Request&) { return Reply::Status(0, UsersPayload()); });
+  sim_.Handle(1014, status(0));
+  sim_.Handle(1020, [this](const Request&) { return Reply::Status(0, SessionsPayload()); });
+  sim_.Handle(1023, status(0));
+  sim_.Handle(1025, [this](const Request& request) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const SessionEntry& s : sessions_)
+      if (s.id == IntAt(request.payload, 0)) return Reply::Status(0, Ints({0}) + Text("", 0) + s.sql);
+    return Reply::Status(6020);
+  });
+  sim_.Handle(1107, [this](const Request& request) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (size_t i = 0; i < sessions_.size(); ++i) {
+      if (sessions_[i].id == IntAt(request.payload, 0)) {
+        sessions_.erase(sessions_.begin() + static_cast<long>(i));
+        return Reply::Status(0);
+      }
+    }
+    return Reply::Status(6021);
+  });
+  sim_.Handle(2000, [this](const Request& request) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastDialogue_ = request.payload;
+    return Reply::Status(0);
+  });
+  sim_.Handle(1036, [this](const Request&) { return Reply::Status(0, AlertsPayload()); });
+  sim_.Handle(1037, status(0));
+  sim_.Handle(1040, [this](const Request& request) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (size_t i = 0; i < alerts_.size(); ++i)
+      if (alerts_[i].id == IntAt(request.payload, 0)) alerts_.erase(alerts_.begin() + static_cast<long>(i));
+    return Reply::Status(0);
+  });
+  sim_.Handle(1041, [this](const Request&) { return Reply::Status(0, SetupsPayload()); });
+  sim_.Handle(1039, [this](const Request& request) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    lastSetupChange_ = request.payload;
+    return Reply::Status(0);
+  });
+  sim_.Handle(1048, [this](const Request& request) {
+    std::string name = TextOf(request.payload, 0, kMachineWidth);
+    bool valid = name.size() > 4 && name.compare(name.size() - 4, 4, ".exe") == 0;
+    return Reply::Status(valid ? 0 : 6050);
+  });
+}
+
+void ServicesModel::SetUsers(const std::vector<std::string>& users, bool push) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    users_ = users;
+  }
+  if (push) sim_.Push(1011, server_, Ints({0}) + UsersPayload());
+}
+
+std::string ServicesModel::UsersPayload() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string payload = Ints({static_cast<int32_t>(users_.size())});
+  for (const std::string& user : users_) payload += Text(user, kNameWidth);
+  return payload;
+}
+
+void ServicesModel::SetSessions(const std::vector<SessionEntry>& sessions, bool push) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sessions_ = sessions;
+  }
+  if (push) sim_.Push(1022, server_, Ints({0}) + SessionsPayload());
+}
+
+void ServicesModel::PushSessionsStatus(int status) { sim_.Push(1022, server_, Ints({status})); }
+
+std::vector<int32_t> ServicesModel::SessionIds() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<int32_t> ids;
+  for (const SessionEntry& s : sessions_) ids.push_back(s.id);
+  return ids;
+}
+
+std::string ServicesModel::LastDialogue() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lastDialogue_;
+}
+
+std::string ServicesModel::SessionsPayload() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string payload = Ints({static_cast<int32_t>(sessions_.size())});
+  for (const SessionEntry& s : sessions_)
+    payload += Ints({s.id}) + Text(s.user, 27) + Text(s.owner, 27) + Ints({s.time, 0});
+  return payload;
+}
+
+void ServicesModel::SetAlerts(const std::vector<AlertEntry>& alerts) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  alerts_ = alerts;
+}
+
+void ServicesModel::FireAlert(const AlertEntry& alert) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    alerts_.push_back(alert);
+  }
+  sim_.Push(1030, server_, Ints({0}) + AlertRecord(alert));
+}
+
+void ServicesModel::ClearAlert(int32_t id) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (size_t i = 0; i < alerts_.size(); ++i)
+      if (alerts_[i].id == id) alerts_.erase(alerts_.begin() + static_cast<long>(i));
+  }
+  sim_.Push(1044, server_, Ints({0, id}));
+}
+
+std::vector<int32_t> ServicesModel::AlertIds() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::vector<int32_t> ids;
+  for (const AlertEntry& a : alerts_) ids.push_back(a.id);
+  return ids;
+}
+
+std::string ServicesModel::AlertRecord(const AlertEntry& alert) {
+  // The argument area is as wide as a text field of 257, whatever it holds.
+  size_t width = static_cast<size_t>(TaggedWidth(kMachineWidth, tags_));
+  std::string area;
+  switch (alert.area) {
+    case Area::Text: area = Text(alert.text, kMachineWidth); break;
+    case Area::NumberAndText: area = Ints({alert.number}) + Text(alert.text, 253); break;
+    case Area::Number: area = Ints({alert.number}); break;
+    case Area::Empty: break;
+  }
+  area.resize(width, '\0');
+  return Ints({alert.id, alert.type, alert.category}) + area + Ints({alert.time});
+}
+
+std::string ServicesModel::AlertsPayload() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string payload = Ints({static_cast<int32_t>(alerts_.size())});
+  for (const AlertEntry& a : alerts_) payload += AlertRecord(a);
+  return payload;
+}
+
+void ServicesModel::SetSetups(const std::vector<SetupEntry>& setups) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  setups_ = setups;
+}
+
+std::string ServicesModel::LastSetupChange() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return lastSetupChange_;
+}
+
+std::string ServicesModel::SetupsPayload() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::string payload = Ints({static_cast<int32_t>(setups_.size())});
+  for (const SetupEntry& s : setups_) {
+    int32_t notifications = (s.execute.empty() ? 0 : 1) + (s.users.empty() ? 0 : 1);
+    payload += Ints({s.type, s.enabled, s.miscInt, s.condition, notifications});
+    if (!s.execute.empty()) payload += Ints({1}) + Text(s.execute, kMachineWidth);
+    if (!s.users.empty()) {
+      payload += Ints({2, static_cast<int32_t>(s.users.size())});
+      for (const std::string& user : s.users) payload += Text(user, kMachineWidth);
+    }
+  }
+  return payload;
 }
 
 void ServicesModel::SetTexts(bool tags, const std::string& serverLocale) {
