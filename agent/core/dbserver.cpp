@@ -1,5 +1,6 @@
 #include "agent/core/dbserver.h"
 
+#include "agent/core/transport.h"
 #include "agent/core/wire.h"
 #include "agent/res/admagent_ids.h"
 #include "framework/cstring.h"
@@ -30,7 +31,8 @@ DBServer::DBServer(const char* serverName, ServerConnection* serverConnection, i
       opSys(0),
       spaces(nullptr),
       clientType(type),
-      pins(0) {
+      pins(0),
+      ownsConnection(false) {
   CopyField(serverVersion, "1.0", sizeof serverVersion);
   CopyLoaded(serverType, sizeof serverType, IDS_DEFAULT_SERVER_TYPE);
   CopyLoaded(dbmsVersion, sizeof dbmsVersion, IDS_DEFAULT_DBMS_VERSION);
@@ -39,7 +41,14 @@ DBServer::DBServer(const char* serverName, ServerConnection* serverConnection, i
   CopyField(authenticatedUser, "", sizeof authenticatedUser);
 }
 
-DBServer::~DBServer() = default;
+DBServer::~DBServer() {
+  if (ownsConnection) delete connection;
+}
+
+void DBServer::AdoptConnection(ServerConnection* closed) {
+  connection = closed;
+  ownsConnection = true;
+}
 
 int DBServer::Release() {
   int count = --refCount;

@@ -19,7 +19,8 @@ class AGENT_API DBServer {
  public:
   // Every field at its initial value; the name is cut to 18 characters.
   DBServer(const char* name, ServerConnection* connection, int clientType);
-  // Destroys the service objects; the connection belongs to the connection list.
+  // Destroys the service objects; the connection belongs to the connection list
+  // (unless the server took it over at its disconnection).
   ~DBServer();
   DBServer(const DBServer&) = delete;
   DBServer& operator=(const DBServer&) = delete;
@@ -33,6 +34,15 @@ class AGENT_API DBServer {
   int Release();
   void Pin() { ++pins; }
   void Unpin();
+
+  // The version handshake (message 2008): takes over the Server Agent's versions,
+  // locale, tagged-strings flag, operating system and server type. False only
+  // when the Server Agent refuses this client (status 6042); any other failure
+  // leaves the defaults and the failure's status, and gives true.
+  bool Handshake(int* status);
+  // Disconnection: the server takes over its closed connection, which it deletes
+  // when it is destroyed, so that a call that has it pinned never finds it freed.
+  void AdoptConnection(ServerConnection* closed);
 
   char serverVersion[16];
   Alerts* alerts;
@@ -58,4 +68,5 @@ class AGENT_API DBServer {
 
  private:
   int pins;  // calls that use the server right now
+  bool ownsConnection;  // set by AdoptConnection
 };

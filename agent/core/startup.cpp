@@ -7,6 +7,7 @@
 #include "agent/core/client_log.h"
 #include "agent/core/process_objects.h"
 #include "agent/core/transport.h"
+#include "agent/login/login_dialog.h"
 #include "agent/res/admagent_ids.h"
 #include "framework/module.h"
 
@@ -39,6 +40,7 @@ void StartUp(HINSTANCE instance) {
   // The string table must be reachable before anything logs or fails.
   AfxInitExtensionModule(g_module, instance);
   Required(new (std::nothrow) CDynLinkLibrary(g_module));
+  SetUpLoginHelp();
   g_log = Required(new (std::nothrow) ClientLog("client.log"));
   g_agent = Required(new (std::nothrow) ClientAgent());
   g_listener = Required(new (std::nothrow) UpdateListener());

@@ -19,6 +19,8 @@ enum AgentStatus {
   kStatusSelectFailed = 7014,
   kStatusCloseFailed = 7015,
   kStatusNoSuchServer = 7025,
+  kStatusBadConnectMode = 7040,  // cfConnectToServer with a mode other than 0, 1 and 2
+  kStatusNoSilentLogin = 7041,   // no saved login could log in without a dialog
   kStatusLoginHostNotInDirectory = 7042,
   kStatusLoginCancelled = 7043,
   kStatusNotInDirectory = 7044,

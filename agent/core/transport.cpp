@@ -146,7 +146,7 @@ void CloseSocket(SOCKET& socket) {
 
 }  // namespace
 
-TransportLimits DefaultTransportLimits() { return TransportLimits{30000, 120000, 16 * 1024 * 1024}; }
+TransportLimits DefaultTransportLimits() { return TransportLimits{30000, 120000, 16 * 1024 * 1024, 30000}; }
 
 TransportLimits ReadTransportLimits() {
   TransportLimits limits = DefaultTransportLimits();
@@ -154,6 +154,7 @@ TransportLimits ReadTransportLimits() {
   if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, kSettingsKey, 0, KEY_READ, &key) != ERROR_SUCCESS) return limits;
   ReadDword(key, "ConnectTimeoutMs", &limits.connectTimeoutMs);
   ReadDword(key, "ReplyTimeoutMs", &limits.replyTimeoutMs);
+  ReadDword(key, "CallbackTimeoutMs", &limits.callbackTimeoutMs);
   DWORD maxBytes = 0;
   if (ReadDword(key, "MaxMessageBytes", &maxBytes) && maxBytes <= 0x7FFFFFFF - kHeaderSize)
     limits.maxMessageLength = static_cast<int>(maxBytes);

@@ -10,11 +10,12 @@
 
 // Time and size limits of the transport, read from the registry (README):
 // HKEY_LOCAL_MACHINE\SOFTWARE\Vendrel\Orvane\CurrentVersion\Admagent, DWORD values
-// "ConnectTimeoutMs", "ReplyTimeoutMs" and "MaxMessageBytes".
+// "ConnectTimeoutMs", "ReplyTimeoutMs", "MaxMessageBytes" and "CallbackTimeoutMs".
 struct TransportLimits {
   DWORD connectTimeoutMs;  // connecting to a Server Agent; default 30 s
   DWORD replyTimeoutMs;    // waiting for a whole reply, and bounding a send; default 120 s
   int maxMessageLength;    // largest payload accepted; default 16 MiB
+  DWORD callbackTimeoutMs; // waiting for the Server Agent's update connection; default 30 s
 };
 
 AGENT_EXPORT TransportLimits DefaultTransportLimits();

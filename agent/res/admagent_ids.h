@@ -57,6 +57,9 @@
 #define IDS_DEFAULT_DBMS_VERSION 60067
 #define IDS_LOGON_KEY 60068
 #define IDS_USER_PROFILES_VALUE 60069
+#define IDS_BAD_CONNECT_MODE 60070
+#define IDS_NO_SILENT_LOGIN 60071
+#define IDS_LOGIN_FAILED_STATUS 60072
 
 // Texts of the host program (the console) that the library loads.
 #define IDS_HOST_LOG_LAYOUT 422

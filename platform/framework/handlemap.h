@@ -61,15 +61,24 @@ class HandleMap {
     m_temporary.erase(h);
   }
 
+  // A temporary wrapper whose handle died: it no longer answers for the handle
+  // (the value may come back for a new object) and goes at the next clean-up.
+  void Orphan(H h) {
+    auto it = m_temporary.find(h);
+    if (it == m_temporary.end()) return;
+    m_orphans.push_back(it->second);
+    m_temporary.erase(it);
+  }
+
   void DeleteTemp() {
     std::vector<T*> dead;
-    dead.reserve(m_temporary.size());
+    dead.swap(m_orphans);
     for (auto& entry : m_temporary) dead.push_back(entry.second);
     m_temporary.clear();
     for (T* p : dead) DeleteWrapper(p);
   }
 
-  int TemporaryCount() const { return static_cast<int>(m_temporary.size()); }
+  int TemporaryCount() const { return static_cast<int>(m_temporary.size() + m_orphans.size()); }
   int PermanentCount() const { return static_cast<int>(m_permanent.size()); }
 
  private:
@@ -80,6 +89,7 @@ class HandleMap {
 
   std::unordered_map<H, T*> m_permanent;
   std::unordered_map<H, T*> m_temporary;
+  std::vector<T*> m_orphans;
 };
 
 }  // namespace fw

@@ -125,6 +125,7 @@ BOOL CWnd::DestroyWindow() {
   // A subclassed window has left the map at WM_NCDESTROY (and the object may
   // be gone); an attached or temporary one is let go here.
   if (!permanent) {
+    fw::GetThreadState()->windows.Orphan(hWnd);
     m_hWnd = nullptr;
   } else if (FromHandlePermanent(hWnd) == this) {
     Detach();

@@ -209,6 +209,8 @@ void Simulator::Serve(std::shared_ptr<Session> session) {
   std::lock_guard<std::mutex> sending(session->sending);
   CloseSocket(session->request);
   CloseSocket(session->update);
+  ++ended_;
+  changed_.notify_all();
 }
 
 void Simulator::Answer(Session& session) {
@@ -275,6 +277,11 @@ bool Simulator::SendMessage(Session& session, SOCKET socket, const std::string& 
 bool Simulator::WaitForSessions(int count, DWORD timeoutMs) {
   std::unique_lock<std::mutex> lock(mutex_);
   return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return opened_ >= count; });
+}
+
+bool Simulator::WaitForEndedSessions(int count, DWORD timeoutMs) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return ended_ >= count; });
 }
 
 int Simulator::OpenedSessions() {

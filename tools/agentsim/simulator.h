@@ -83,6 +83,9 @@ class Simulator {
   // update connection made, when one is expected).
   bool WaitForSessions(int count, DWORD timeoutMs);
   int OpenedSessions();
+  // Waits until count sessions in all have ended because the client closed its
+  // request connection (or it was never opened).
+  bool WaitForEndedSessions(int count, DWORD timeoutMs);
   std::string LastAnnouncement();
   // Pushes a message on the update connection of the latest session.
   bool Push(int32_t code, const std::string& serverName, const std::string& payload, const Faults& faults = {});
@@ -120,6 +123,7 @@ class Simulator {
   long long requestBytes_ = 0;
   std::string lastAnnouncement_;
   int opened_ = 0;
+  int ended_ = 0;
   bool stopping_ = false;
 };
 

@@ -1,0 +1,7 @@
+// moxcmn.dll: include this one header for all of its exports.
+#pragma once
+#include "controls/module.h"
+#include "dialogs/moxdialog.h"
+#include "dialogs/moxhelp.h"
+#include "dialogs/moxpage.h"
+#include "dialogs/vdxutil.h"
