@@ -35,7 +35,7 @@ int ConnectedUsers::ApplyMessage(int length, const char* message) {
     return kParseMalformed;
   }
   userNames.Copy(read);
-  if (pushed) PostUpdate(kNotifyConnectedUsers, new ConnectedUsersUpdate(CopyNames(userNames), status));
+  if (pushed) PostUnlessSuperseded(kNotifyConnectedUsers, new ConnectedUsersUpdate(CopyNames(userNames), status), kUpdate);
   return kParseOk;
 }
 

@@ -47,7 +47,7 @@ int EngineState::ApplyMessage(int length, const char* message) {
     return kParseMalformed;
   }
   state = newState;
-  if (code == kUpdate) PostUpdate(kNotifyEngineState, new EngineUpdate(state, status));
+  if (code == kUpdate) PostUnlessSuperseded(kNotifyEngineState, new EngineUpdate(state, status), kUpdate);
   if (code == kChangeResult) PostUpdate(kNotifyEngineStateChange, new EngineUpdate(state, status));
   return kParseOk;
 }

@@ -45,7 +45,7 @@ int Sessions::ApplyMessage(int length, const char* message) {
   }
   DeleteElements(sessionList);
   MoveElements(read, sessionList);
-  if (pushed) PostUpdate(kNotifySessions, new SessionsUpdate(CopyList(sessionList), status));
+  if (pushed) PostUnlessSuperseded(kNotifySessions, new SessionsUpdate(CopyList(sessionList), status), kUpdate);
   return kParseOk;
 }
 

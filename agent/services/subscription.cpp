@@ -16,6 +16,14 @@
 #include "agent/services/parsers.h"
 #include "framework/wnd.h"
 
+namespace {
+
+NewerUpdateProbe volatile newerUpdateProbe = nullptr;
+
+}  // namespace
+
+void SetNewerUpdateProbe(NewerUpdateProbe probe) { newerUpdateProbe = probe; }
+
 int SendRequest(DBServer* server, int code, const void* payload, int length, char** reply, int* replyLength,
                 int* status) {
   if (reply) *reply = nullptr;
@@ -71,6 +79,15 @@ void Subscription::PostUpdate(UINT message, void* record) {
   char* name = CopyServerName(server->Name());
   if (!PostMessageA(window->GetSafeHwnd(), message, reinterpret_cast<WPARAM>(name), lParam))
     ReleaseServiceNotification(message, reinterpret_cast<WPARAM>(name), lParam);
+}
+
+void Subscription::PostUnlessSuperseded(UINT message, void* record, int updateCode) {
+  NewerUpdateProbe probe = newerUpdateProbe;
+  if (probe && probe(server->Name(), updateCode)) {
+    ReleaseServiceNotification(message, 0, reinterpret_cast<LPARAM>(record));
+    return;
+  }
+  PostUpdate(message, record);
 }
 
 void Subscription::PurgePendingUpdates(UINT message) {

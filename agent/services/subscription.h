@@ -34,6 +34,11 @@ class AGENT_API Subscription {
   // Posts the record with a copy of the server's name to the subscribed window;
   // with no window, or when the post fails, the record is released.
   void PostUpdate(UINT message, void* record);
+  // The same for a notification that a newer update will supersede: when the
+  // probe says that an update of that code for this server is already waiting
+  // to be handled, the record is released instead (the update itself has been
+  // applied). The window's own purge cannot reach a queue of another thread.
+  void PostUnlessSuperseded(UINT message, void* record, int updateCode);
   // Takes every pending notification of that number out of the subscribed
   // window's queue (which works on the window's own thread): those of this
   // server are released, the others posted again.
@@ -73,6 +78,11 @@ class AGENT_API SnapshotSource {
   int replyCode;
   DBServer* server;
 };
+
+// Tells whether a pushed message of that code for that server waits to be
+// handled (the update channel's queue answers); null: none ever waits.
+typedef bool (*NewerUpdateProbe)(const char* serverName, int code);
+AGENT_API void SetNewerUpdateProbe(NewerUpdateProbe probe);
 
 // Sends a request on a server's connection (7013, error 10057, when the server
 // has none).
