@@ -77,13 +77,16 @@ AGENT_EXPORT int cfServerMachineName(const char* name, char** machine, int* stat
 //   SessionsUpdate:                  DeleteList(record->GetSessionList()); delete record;
 //   NewAlertUpdate:                  delete record->GetAlert(); delete record;
 //
+// ReleaseServiceNotification(message, wParam, lParam) does all of that for any of
+// the services' notifications (their numbers are in notifications.h).
 // DeleteList (below) deletes every element of a list, then the list. Lists that
 // an acquire hands out (users, sessions, alerts) are the caller's the same way:
 // `delete users`, `DeleteList(sessions)`, `DeleteList(alerts)`. A null record
 // member (an update with a non-zero status may carry none) is safe to delete.
+#include "agent/services/alert_setup.h"
+#include "agent/services/notifications.h"
 #include "agent/services/owned_lists.h"
 #include "agent/services/update_records.h"
-#include "agent/services/alert_setup.h"
 
 // The monitoring services. Acquire takes a snapshot and subscribes the window
 // to the changes the Server Agent pushes (one window per service and server: the
