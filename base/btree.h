@@ -48,8 +48,21 @@ class MOXBASE_API Btree : public AbSet {
 
   void putCmpFunc(BtreeCmpFunc fn);
   void putCmpData(void* data);
+  BtreeCmpFunc getCmpFunc() const;
   // The stored element equal to key (borrowed), or null.
   IObject* find(const IObject* key) const;
+
+  // A key looked up and, when absent, stored, in one descent (a dictionary's
+  // atPut). probe.order(n) gives the order of n's element against the key, with
+  // the sign convention of cmp, and must order as the tree's insertion would
+  // order the element that probe.make() returns; make() returns the element for
+  // the key, with a creation reference that the tree takes over. Stops at the
+  // first node ordered equal to the key; when there is none, inserts the new
+  // element where the key belongs, rebalanced as add does. Returns the node
+  // stopped at or the new one (borrowed), null when make() gave nothing.
+  // Defined in base/btreeinsert.h.
+  template <class Probe>
+  BtreeNode* findOrInsert(Probe& probe);
 
   // Inserts obj unless an equal element is present (the tree keeps the one it
   // has); returns obj. Null adds nothing.
@@ -100,6 +113,17 @@ class MOXBASE_API Btree : public AbSet {
   BtreeNode* root;
   BtreeCmpFunc cmpFunc;
   void* cmpData;
+
+ private:
+  // The two ways of meeting nodes on an insertion's descent: add's (the new
+  // node, made beforehand) and findOrInsert's (a key, the node made on arrival).
+  struct AddStep;
+  template <class Probe>
+  struct KeyedStep;
+  // addNode's algorithm, with step giving the comparison, the new node and
+  // what an equal element means.
+  template <class Step>
+  BtreeNode* insertNode(BtreeNode* n, Step& step);
 };
 
 class MOXBASE_API IdentityBtree : public Btree {

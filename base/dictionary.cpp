@@ -1,5 +1,8 @@
 #include "base/dictionary.h"
 
+#include <typeinfo>
+
+#include "base/btreeinsert.h"
 #include "base/growarray.h"
 
 IMPLEMENT_DYNCREATE(Dictionary, AbSet)
@@ -41,6 +44,42 @@ int compareKeyIdentity(const BtreeNode* node, const IObject* other, void*) {
   return compareAddresses(static_cast<const Association*>(node->value())->key(), operand);
 }
 
+// atPut's order for one descent (findOrInsert). It orders each node as both
+// the lookup of the key and the insertion of the new association would: by the
+// identity comparison, or, in a tree without a comparison function, by the
+// stored association's key, which is what BtreeNode::cmp and Association::cmp
+// come to when the key is neither a node nor an Association. An element that
+// is not exactly an Association (the live tree takes any object, and a class
+// derived from Association may override cmp) may order differently for the
+// lookup and the insertion: it stops the descent, changing nothing, and marks
+// the put stranded.
+class KeyedPut {
+ public:
+  KeyedPut(const IObject* key, IObject* value, int byIdentity) : key(key), value(value), byIdentity(byIdentity) {}
+
+  int order(const BtreeNode* n) {
+    if (byIdentity) return compareKeyIdentity(n, key, nullptr);
+    const IObject* element = n->value();
+    if (typeid(*element) != typeid(Association)) {
+      stranded = 1;
+      return 0;
+    }
+    return static_cast<const Association*>(element)->compareKey(key);
+  }
+  IObject* make() {
+    made = 1;
+    return Association::create(const_cast<IObject*>(key), value);
+  }
+
+  int stranded = 0;  // the descent met an element it cannot order
+  int made = 0;      // the key was absent and a new association was inserted
+
+ private:
+  const IObject* key;
+  IObject* value;
+  int byIdentity;
+};
+
 }  // namespace
 
 Dictionary::Dictionary() {}
@@ -67,7 +106,42 @@ int Dictionary::dataInit() {
   return contents != nullptr;
 }
 
+Btree* Dictionary::oneDescentTree(const IObject* key, int& byIdentity) const {
+  // The exact classes are told by their type, not by their class records: a
+  // derived class without a record of its own reports its base's. A derived
+  // dictionary may override add, which its atPut must then call; a derived
+  // tree may override add or createNode.
+  const std::type_info& own = typeid(*this);
+  if (own != typeid(Dictionary) && own != typeid(IdentityDictionary)) return nullptr;
+  Btree* t = tree();
+  if (!t) return nullptr;
+  // Only the trees the dictionaries make, with their comparisons, have nodes
+  // whose comparison KeyedPut reproduces. Those comparisons take the key of an
+  // Association, or the element of a node, in place of such a key when looking
+  // up, but not when inserting.
+  const std::type_info& kind = typeid(*t);
+  const CRuntimeClass* keyKind = key ? key->GetRuntimeClass() : nullptr;
+  byIdentity = kind == typeid(IdentityBtree);
+  if (byIdentity)
+    return t->getCmpFunc() == compareKeyIdentity && !(keyKind && keyKind->IsDerivedFrom(RUNTIME_CLASS(IdentityBtreeNode)))
+               ? t
+               : nullptr;
+  return kind == typeid(Btree) && !t->getCmpFunc() && keyKind != RUNTIME_CLASS(Association) &&
+                 keyKind != RUNTIME_CLASS(BtreeNode)
+             ? t
+             : nullptr;
+}
+
 IObject* Dictionary::atPut(const IObject* key, IObject* value) {
+  int byIdentity = 0;
+  if (Btree* t = oneDescentTree(key, byIdentity)) {
+    KeyedPut put(key, value, byIdentity);
+    BtreeNode* reached = t->findOrInsert(put);
+    if (!put.stranded) {
+      if (!put.made) static_cast<Association*>(reached->value())->putValue(value);
+      return value;
+    }
+  }
   if (Association* existing = associationAt(key)) {
     existing->putValue(value);
     return value;

@@ -65,6 +65,12 @@ class MOXBASE_API Dictionary : public AbSet {
   Btree* tree() const;
   // The tree, made again first if the dictionary was cleared; null if it cannot be.
   Btree* usableTree();
+
+ private:
+  // The tree when atPut can look key up and store it in one descent with the
+  // outcome of the lookup and add that it stands for; byIdentity tells which
+  // comparison the tree has. Null when atPut must take those two steps.
+  Btree* oneDescentTree(const IObject* key, int& byIdentity) const;
 };
 
 class MOXBASE_API IdentityDictionary : public Dictionary {
