@@ -57,14 +57,16 @@ int Btree::compareNodes(const BtreeNode* n, const IObject* other) const {
 
 BtreeNode* Btree::createNode(IObject* obj) const { return BtreeNode::create(obj); }
 
+// find's order: the tree's comparison of each node with the key.
+struct Btree::LookupStep {
+  const Btree& tree;
+  const IObject* key;
+  int order(const BtreeNode* n) { return tree.compareNodes(n, key); }
+};
+
 BtreeNode* Btree::find(const BtreeNode* start, const IObject* key) const {
-  const BtreeNode* n = start;
-  while (n) {
-    const int c = compareNodes(n, key);
-    if (c == 0) return const_cast<BtreeNode*>(n);
-    n = c > 0 ? n->left : n->right;
-  }
-  return nullptr;
+  LookupStep step{*this, key};
+  return descend(start, step);
 }
 
 IObject* Btree::find(const IObject* key) const {

@@ -52,6 +52,11 @@ class MOXBASE_API Btree : public AbSet {
   // The stored element equal to key (borrowed), or null.
   IObject* find(const IObject* key) const;
 
+  // The node whose element probe.order(n) finds equal (0) to the probe's key,
+  // descending as find does (positive: left); null if none. Defined in
+  // base/btreeinsert.h.
+  template <class Probe>
+  BtreeNode* findWith(Probe& probe) const;
   // A key looked up and, when absent, stored, in one descent (a dictionary's
   // atPut). probe.order(n) gives the order of n's element against the key, with
   // the sign convention of cmp, and must order as the tree's insertion would
@@ -118,8 +123,12 @@ class MOXBASE_API Btree : public AbSet {
   // The two ways of meeting nodes on an insertion's descent: add's (the new
   // node, made beforehand) and findOrInsert's (a key, the node made on arrival).
   struct AddStep;
+  struct LookupStep;
   template <class Probe>
   struct KeyedStep;
+  // find's descent from start, with probe ordering each node against the key.
+  template <class Probe>
+  BtreeNode* descend(const BtreeNode* start, Probe& probe) const;
   // addNode's algorithm, with step giving the comparison, the new node and
   // what an equal element means.
   template <class Step>

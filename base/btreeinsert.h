@@ -1,8 +1,26 @@
 // The insertion step of Btree, shared by add (through addNode) and by the
-// one-descent findOrInsert, and findOrInsert itself: a template, so that a
-X
+// one-descent findOrInsert, and findOrInsert itself: templates, so that a
+// caller's probe is compiled into its own descent. Include it where
+// findOrInsert is called.
 #pragma once
 #include "base/btree.h"
+
+template <class Probe>
+BtreeNode* Btree::descend(const BtreeNode* start, Probe& probe) const {
+  const BtreeNode* n = start;
+  while (n) {
+    const int c = probe.order(n);
+    changeData.lastCmp = c;
+    if (c == 0) return const_cast<BtreeNode*>(n);
+    n = c > 0 ? n->left : n->right;
+  }
+  return nullptr;
+}
+
+template <class Probe>
+BtreeNode* Btree::findWith(Probe& probe) const {
+  return descend(root, probe);
+}
 
 // findOrInsert's descent: the probe orders each node against the key; the node
 // is made only where the key belongs, and an equal element is where it stops.

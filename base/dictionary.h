@@ -67,10 +67,12 @@ class MOXBASE_API Dictionary : public AbSet {
   Btree* usableTree();
 
  private:
-  // The tree when atPut can look key up and store it in one descent with the
-  // outcome of the lookup and add that it stands for; byIdentity tells which
-  // comparison the tree has. Null when atPut must take those two steps.
-  Btree* oneDescentTree(const IObject* key, int& byIdentity) const;
+  // The tree when it is one the dictionaries make, with their comparison, and
+  // key is one that the lookup and the insertion order alike, so that
+  // associationAt and atPut may order key against the stored associations
+  // directly, and atPut store it in one descent; byIdentity tells which
+  // comparison the tree has. Null otherwise.
+  Btree* keyedTree(const IObject* key, int& byIdentity) const;
 };
 
 class MOXBASE_API IdentityDictionary : public Dictionary {
