@@ -120,8 +120,9 @@ class MOXBASE_API Btree : public AbSet {
   void* cmpData;
 
  private:
-  // The two ways of meeting nodes on an insertion's descent: add's (the new
-  // node, made beforehand) and findOrInsert's (a key, the node made on arrival).
+  // How the descents meet each node: find's (the tree's comparison with the
+  // key), add's (the new node, made beforehand) and findOrInsert's (the probe's
+  // order, the node made on arrival).
   struct AddStep;
   struct LookupStep;
   template <class Probe>

@@ -1,7 +1,7 @@
-// The insertion step of Btree, shared by add (through addNode) and by the
-// one-descent findOrInsert, and findOrInsert itself: templates, so that a
-// caller's probe is compiled into its own descent. Include it where
-// findOrInsert is called.
+// Btree's descents as templates, so that a caller's probe is compiled into its
+// own descent: find's (descend, also behind findWith), and the insertion step
+// shared by add (through addNode) and by the one-descent findOrInsert. Include
+// it where findWith or findOrInsert is called.
 #pragma once
 #include "base/btree.h"
 
