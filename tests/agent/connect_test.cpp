@@ -262,6 +262,25 @@ TEST_F(ConnectTest, AHandshakeThatFailsOtherwiseLeavesTheServerConnectedWithDefa
   }
 }
 
+TEST_F(ConnectTest, TheTaggedStringsFlagIsTheLowByteOfItsField) {
+  SaveLogin("dbadmin", "s3cret", "p");
+  struct Case {
+    int32_t field;
+    int tags;
+  } cases[] = {{0x00000001, 1}, {0x00000100, 0}, {0x7FFFFF01, 1}, {0, 0}};
+  for (const Case& c : cases) {
+    sim_.Handle(2008, [&](const Request& request) {
+      Reply reply = agentsim::AnswerHandshake(identity_, request);
+      PutInt32(&reply.data[32], c.field);
+      return reply;
+    });
+    int status = 0;
+    ASSERT_EQ(0, Connect(2, &status)) << c.field;
+    EXPECT_EQ(c.tags, Server()->taggedStrings) << c.field;
+    EXPECT_EQ(0, cfDisconnectFromServer(name_.c_str(), &status));
+  }
+}
+
 TEST_F(ConnectTest, OtherModesAndOverlongNamesOpenNothing) {
   for (int mode : {-1, 3, 99}) {
     LogTail tail;
