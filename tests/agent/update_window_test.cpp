@@ -107,6 +107,28 @@ TEST_F(UpdateWindowTest, HeartbeatsReadLateAfterAStalledReceiverStillCount) {
   sim_.StopHeartbeats();
 }
 
+TEST_F(UpdateWindowTest, AnnouncedIntervalsAtTheEdgesOfTheWatchdogsArithmetic) {
+  const struct {
+    int interval;
+    bool lost;  // within 1.5 s of the heartbeat
+  } cases[] = {
+      {0, true},         // four times nothing: lost at the next tick
+      {1073742, false},  // four thousand times this passes 2^32: no wrap to 704 ms
+      {-1, false},       // read as unsigned: never
+  };
+  NotifiedWindow window;
+  for (const auto& c : cases) {
+    Connect();
+    std::string beat(4, '\0');
+    PutInt32(&beat[0], c.interval);
+    ASSERT_TRUE(sim_.Push(kPushHeartbeat, name_, beat));
+    std::string lost;
+    EXPECT_EQ(c.lost, window.WaitLost(&lost, 1500)) << c.interval;
+    EXPECT_EQ(!c.lost, IsConnected(name_)) << c.interval;
+    DisconnectAll(name_);
+  }
+}
+
 TEST_F(UpdateWindowTest, AGoingAwayIsAnnouncedForEachReferenceItReleases) {
   NotifiedWindow window;
   Connect();
