@@ -159,6 +159,7 @@ TEST_F(UpdateChannelTest, AHeartbeatNeverReachesTheQueue) {
 
 TEST_F(UpdateChannelTest, AHangUpOnTheUpdateConnectionDisconnectsAtOnceEvenWithoutAWindow) {
   Connect();
+  ConnectAgain();  // one reference goes at once, the other at the next tick
   LogTail tail;
   sim_.HangUp();
   // No window is set, so the watchdog never declares the server lost: only the
@@ -227,8 +228,9 @@ TEST_F(UpdateChannelTest, ACallInProgressKeepsItsServerWhileAGoingAwayDisconnect
   });
   ASSERT_TRUE(Eventually([&] { return !sim_.Requests().empty(); }));
   ASSERT_TRUE(sim_.GoAway(name_));
-  // Under Wine a receive blocked in the call is not cut short by the closing
-  // connection: the disconnect waits until the call has its reply.
+  // Under Wine shutting the socket down does not wake a receive blocked in
+  // another thread; only the peer's closing does, and this Server Agent is busy
+  // in its handler: the disconnect waits until the call has its reply.
   Sleep(50);
   SetEvent(answer);
   ASSERT_TRUE(WaitDispatched(1));
