@@ -16,6 +16,7 @@
 #include "agent/core/process_objects.h"
 #include "agent/login/login_dialog.h"
 #include "agent/res/login_ids.h"
+#include "framework/help.h"
 #include "connect_fixture.h"
 #include "log_tail.h"
 #include "registry_guard.h"
@@ -126,6 +127,8 @@ TEST_F(LoginTest, ASavedEntryWithFlagYOpensTheDialogPrefilledWithoutASilentAttem
 
 TEST_F(LoginTest, ARefusedSilentLoginFallsBackToTheDialogWhichShowsEachRefusalAndStaysOpen) {
   identity_.users["operator"] = Account{"op", 60046};
+  identity_.users["odd"] = Account{"odd", 12345};
+  identity_.offersHandshake = false;  // the status then comes from the logins alone
   Reinstall();
   SaveLogin("dbadmin", "wrong", "p");
   CString notAuthenticated, notAdmin;
@@ -146,6 +149,10 @@ TEST_F(LoginTest, ARefusedSilentLoginFallsBackToTheDialogWhichShowsEachRefusalAn
     SetItemText(dialog, IDC_LOGIN_PASSWORD, "op");
     Press(dialog, IDOK);
     refusals.push_back(DismissRefusal());
+    SetItemText(dialog, IDC_LOGIN_USER, "odd");
+    SetItemText(dialog, IDC_LOGIN_PASSWORD, "odd");
+    Press(dialog, IDOK);
+    refusals.push_back(DismissRefusal());
     openAfterRefusals = IsWindow(dialog) && IsWindowVisible(dialog);
     SetItemText(dialog, IDC_LOGIN_USER, "dbadmin");
     SetItemText(dialog, IDC_LOGIN_PASSWORD, "s3cret");
@@ -155,11 +162,12 @@ TEST_F(LoginTest, ARefusedSilentLoginFallsBackToTheDialogWhichShowsEachRefusalAn
   EXPECT_EQ(std::vector<int>{2005}, codesAtOpening) << "the silent attempt came first";
   EXPECT_EQ("dbadmin", user) << "the refused entry fills the dialog";
   EXPECT_EQ("wrong", password);
-  EXPECT_EQ((std::vector<std::string>{static_cast<const char*>(notAuthenticated), static_cast<const char*>(notAdmin)}),
+  EXPECT_EQ((std::vector<std::string>{static_cast<const char*>(notAuthenticated), static_cast<const char*>(notAdmin),
+                                      "The login failed, status 12345."}),
             refusals);
   EXPECT_TRUE(openAfterRefusals);
   ASSERT_EQ(0, result) << status;
-  EXPECT_EQ(0, status);
+  EXPECT_EQ(0, status) << "the accepted login's status, not the refused silent one's";
   NetrcEntry saved = ReadLogin();
   EXPECT_STREQ("dbadmin", saved.user);
   EXPECT_STREQ("s3cret", saved.password);
@@ -233,6 +241,52 @@ TEST_F(LoginTest, TheDialogCutsTheUserTo18AndThePasswordTo15Characters) {
   EXPECT_STREQ("abcdefghijklmnopqr", TheAgent()->lastUserName);
   EXPECT_STREQ("fifteen-chars-x", TheAgent()->lastPassword);
   EXPECT_STREQ("abcdefghijklmnopqr", Server()->authenticatedUser);
+}
+
+// What the dialog asked of WinHelp.
+struct HelpCall {
+  HWND window = nullptr;
+  std::string file;
+  UINT command = 0;
+  std::vector<DWORD> block;
+};
+HelpCall g_helpCall;
+
+BOOL WINAPI RecordHelp(HWND window, LPCSTR file, UINT command, ULONG_PTR data) {
+  g_helpCall.window = window;
+  g_helpCall.file = file ? file : "";
+  g_helpCall.command = command;
+  const DWORD* block = reinterpret_cast<const DWORD*>(data);
+  g_helpCall.block.assign(block, block + 4);
+  return TRUE;
+}
+
+TEST_F(LoginTest, HelpOnAControlOfTheDialogShowsItsTopicFromTheAgentsHelpFile) {
+  RegistryGuard setup(HKEY_LOCAL_MACHINE, "Software\\Vendrel\\Orvane\\CurrentVersion\\Setup");
+  setup.Set("PathName", "C:\\Orvane");
+  SetUpLoginHelp();
+  AFX_WINHELP_PROC previous = AfxSetWinHelpProc(RecordHelp);
+  g_helpCall = HelpCall();
+  HWND userEdit = nullptr;
+  int status = 0;
+  ConnectWithUser(&status, [&](HWND dialog) {
+    userEdit = GetDlgItem(dialog, IDC_LOGIN_USER);
+    HELPINFO info{};
+    info.cbSize = sizeof info;
+    info.iContextType = HELPINFO_WINDOW;
+    info.iCtrlId = IDC_LOGIN_USER;
+    info.hItemHandle = userEdit;
+    SendMessageA(dialog, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    SendMessageA(dialog, WM_COMMANDHELP, 0, 0);
+    Press(dialog, IDCANCEL);
+  });
+  AfxSetWinHelpProc(previous);
+  LoginHelp()->SetHelpFile("");
+  EXPECT_EQ(userEdit, g_helpCall.window) << "shown beside the control";
+  EXPECT_EQ("C:\\Orvane\\help\\admagent.hlp", g_helpCall.file);
+  EXPECT_EQ(static_cast<UINT>(HELP_WM_HELP), g_helpCall.command);
+  EXPECT_EQ((std::vector<DWORD>{IDC_LOGIN_USER, 0x90002, 0, 0}), g_helpCall.block);
+  EXPECT_EQ(7043, status);
 }
 
 TEST(LoginHelp, TheHelpFileLiesUnderTheInstallationFolder) {
