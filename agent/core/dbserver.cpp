@@ -13,7 +13,11 @@ void CopyLoaded(char* dest, int width, UINT id) {
   CopyField(dest, text, width);
 }
 
+volatile LONG g_liveServers = 0;
+
 }  // namespace
+
+int DBServer::Live() { return InterlockedCompareExchange(&g_liveServers, 0, 0); }
 
 DBServer::DBServer(const char* serverName, ServerConnection* serverConnection, int type)
     : alerts(nullptr),
@@ -39,10 +43,12 @@ DBServer::DBServer(const char* serverName, ServerConnection* serverConnection, i
   CopyField(name, serverName ? serverName : "", sizeof name);
   CopyField(serverLocale, "", sizeof serverLocale);
   CopyField(authenticatedUser, "", sizeof authenticatedUser);
+  InterlockedIncrement(&g_liveServers);
 }
 
 DBServer::~DBServer() {
   if (ownsConnection) delete connection;
+  InterlockedDecrement(&g_liveServers);
 }
 
 void DBServer::AdoptConnection(ServerConnection* closed) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "agent/core/process_objects.h"
+#include "agent/core/transport.h"
 #include "agent/core/update_codes.h"
 #include "agent/core/update_queue.h"
 #include "framework/wnd.h"
@@ -208,6 +209,8 @@ class UpdateStressTest : public UpdateTest {
 
 TEST_F(UpdateStressTest, CallsSucceedOrFailCleanlyWhileServersAreLost) {
   NotifiedWindow window;
+  int serversBefore = DBServer::Live();
+  int connectionsBefore = ServerConnection::Live();
   std::vector<std::string> all = {name_, names_[0], names_[1]};
   sim_.StartHeartbeats(name_, 1);
   Connect();  // held until the watchdog takes it
@@ -266,6 +269,8 @@ TEST_F(UpdateStressTest, CallsSucceedOrFailCleanlyWhileServersAreLost) {
   EXPECT_GT(announced, 0);
   EXPECT_EQ(0, TheAgent()->servers.GetSize()) << "no server is left behind";
   EXPECT_EQ(0, TheAgent()->connections.GetSize()) << "no connection is left behind";
+  EXPECT_EQ(serversBefore, DBServer::Live()) << "every server object was destroyed";
+  EXPECT_EQ(connectionsBefore, ServerConnection::Live()) << "every connection object was destroyed";
 }
 
 }  // namespace
