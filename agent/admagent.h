@@ -70,3 +70,84 @@ AGENT_EXPORT int cfGetServerOpSys(const char* name, int* opSys);
 // with delete[]; on a failed request *machine is null; for a server that is not
 // connected (status 7025) *machine is left as it was.
 AGENT_EXPORT int cfServerMachineName(const char* name, char** machine, int* status);
+
+// The records of the monitoring services (sessions, alerts, alert setups) and
+// the update records posted to console windows.
+//
+// A notification's wParam is a copy of the server's name, allocated with new[];
+// its lParam is one update record, allocated with new. The receiving window owns
+// both and frees them so (a record's destructor frees nothing it points to):
+//
+//   delete[] reinterpret_cast<char*>(wParam);
+//   EngineUpdate, AlertClearUpdate:  delete record;
+//   ConnectedUsersUpdate:            delete record->GetConnectedUsers(); delete record;
+//   SessionsUpdate:                  DeleteList(record->GetSessionList()); delete record;
+//   NewAlertUpdate:                  delete record->GetAlert(); delete record;
+//
+// ReleaseServiceNotification(message, wParam, lParam) does all of that for any of
+// the services' notifications (their numbers are in notifications.h).
+// DeleteList (below) deletes every element of a list, then the list. Lists that
+// an acquire hands out (users, sessions, alerts) are the caller's the same way:
+// `delete users`, `DeleteList(sessions)`, `DeleteList(alerts)`. A null record
+// member (an update with a non-zero status may carry none) is safe to delete.
+#include "agent/services/alert_setup.h"
+#include "agent/services/notifications.h"
+#include "agent/services/owned_lists.h"
+#include "agent/services/update_records.h"
+
+// The monitoring services. Acquire takes a snapshot and subscribes the window
+// to the changes the Server Agent pushes (one window per service and server: the
+// last Acquire wins); Cease ends the subscription. A function of a service that
+// the server's client type did not create returns -1 with status 7028 and one
+// log line ("DBServer has no such service."), touching nothing else.
+//
+// Engine state: notifications 1124 (update 1004) and 1174 (the result of an
+// asynchronous change, 1119), each an EngineUpdate.
+AGENT_EXPORT int cfAcquireEngineState(const char* name, CWnd* window, int* state, int* status);
+AGENT_EXPORT int cfCeaseEngineStateUpdates(const char* name, int* status);
+// *async 1 (and a Server Agent of version 2 or later): the change is asked for
+// and its result comes as notification 1174, *state left as it is. Otherwise
+// *async becomes 0 and *state the new state.
+AGENT_EXPORT int cfChangeEngineState(const char* name, int* state, int* status, int* async);
+// Refused with 6028, the two pointers get the holder's names (valid until the
+// next refusal on that server); otherwise they are left as they are.
+AGENT_EXPORT int cfLockEngineStateChange(const char* name, char** ownerUser, char** ownerMachine, int* status);
+AGENT_EXPORT int cfUnlockEngineStateChange(const char* name, int* status);
+
+// Connected users (notification 1125) and sessions (1126). The acquired lists
+// are the caller's: `delete users`, `DeleteList(sessions)`. They return the
+// number of entries.
+AGENT_EXPORT int cfAcquireConnectedUsers(const char* name, CWnd* window, CStringArray** users, int* status);
+AGENT_EXPORT int cfCeaseConnectedUserUpdates(const char* name, int* status);
+AGENT_EXPORT int cfAcquireSessions(const char* name, CWnd* window, SessionArray** sessions, int* status);
+AGENT_EXPORT int cfCeaseSessionsUpdates(const char* name, int* status);
+// The session's statement as a new copy (delete[]; null when it runs none);
+// returns its length. An id not in the list: 7020, *sql untouched.
+AGENT_EXPORT int cfSnapshotSql(const char* name, int sessionID, char** sql, int* status);
+// On success the session leaves the list; an id not in it: 7020.
+AGENT_EXPORT int cfKillSession(const char* name, int sessionID, int* status);
+// Sends message 2000 to the users named by elements 1 to count of names (element
+// 0 is not sent). An array shorter than count + 1 sends nothing: 7020.
+AGENT_EXPORT int cfDialogToUsers(const char* name, int first, int second, int count, CStringArray* names,
+                                 int* status);
+
+// Alerts: notifications 1127 (new, NewAlertUpdate) and 1128 (cleared,
+// AlertClearUpdate), every one delivered. The acquired list is the caller's
+// (`DeleteList(alerts)`); the function returns its size. An alert's message
+// format is the console's string of the alert's type.
+AGENT_EXPORT int cfAcquireAlerts(const char* name, CWnd* window, AlertArray** alerts, int* status);
+AGENT_EXPORT int cfCeaseAlertUpdates(const char* name, int* status);
+// Drops the alert at once and asks the Server Agent to clear it; an id not in
+// the list: 7021.
+AGENT_EXPORT int cfResolveClearAlert(const char* name, int alertID, int* status);
+
+// Alert setups. The snapshot is the service's own list, valid until the next
+// snapshot on that server: not the caller's to free. Returns its size.
+AGENT_EXPORT int cfSnapshotAlertSetup(const char* name, AlertSetupArray** setups, int* status);
+// Sends the setup; the snapshot is not changed. A null setup sends nothing (-1).
+AGENT_EXPORT int cfModifyAlertSetup(const char* name, AlertSetup* setup, int* status);
+// Refused with 6000, the pointers get the holder's names (as for the engine lock).
+AGENT_EXPORT int cfLockAlertSetup(const char* name, char** ownerUser, char** ownerMachine, int* status);
+AGENT_EXPORT int cfUnlockAlertSetup(const char* name, int* status);
+// Whether the program name is valid on the server's machine: the answer is the status.
+AGENT_EXPORT int cfValidateExename(const char* name, char* program, int* status);

@@ -64,8 +64,7 @@ int Association::cmp(const IObject* other) const {
   const IObject* operand = other;
   if (other && other->GetRuntimeClass() == RUNTIME_CLASS(Association))
     operand = static_cast<const Association*>(other)->keyObj;
-  if (!keyObj) return operand ? -1 : 0;
-  return keyObj->cmp(operand);
+  return compareKey(operand);
 }
 
 const IObject* Association::copyFrom(const IObject* src) {

@@ -21,8 +21,14 @@ class MOXBASE_API Association : public IObject {
   void clear(int all) override;
   int dataInit() override;
   // The key compared with other's key when other is exactly an Association,
-  // else with other itself. A null key orders before everything but a null.
+  // else with other itself (compareKey).
   int cmp(const IObject* other) const override;
+  // The key compared with k: the key's cmp of k; a null key orders before
+  // everything but a null.
+  int compareKey(const IObject* k) const {
+    if (!keyObj) return k ? -1 : 0;
+    return keyObj->cmp(k);
+  }
   // Shares src's key and value.
   const IObject* copyFrom(const IObject* src) override;
   // Holds copies (copyObject) of src's key and value.

@@ -1,5 +1,6 @@
 #include "base/btree.h"
 
+#include "base/btreeinsert.h"
 #include "base/btreewalker.h"
 #include "base/growarray.h"
 
@@ -38,6 +39,8 @@ void Btree::putCmpFunc(BtreeCmpFunc fn) { cmpFunc = fn; }
 
 void Btree::putCmpData(void* data) { cmpData = data; }
 
+BtreeCmpFunc Btree::getCmpFunc() const { return cmpFunc; }
+
 Btree::BalanceData& Btree::getBalanceData() { return balanceData; }
 BtreeNode*& Btree::p1() { return balanceData.p1; }
 BtreeNode*& Btree::p2() { return balanceData.p2; }
@@ -54,14 +57,16 @@ int Btree::compareNodes(const BtreeNode* n, const IObject* other) const {
 
 BtreeNode* Btree::createNode(IObject* obj) const { return BtreeNode::create(obj); }
 
+// find's order: the tree's comparison of each node with the key.
+struct Btree::LookupStep {
+  const Btree& tree;
+  const IObject* key;
+  int order(const BtreeNode* n) { return tree.compareNodes(n, key); }
+};
+
 BtreeNode* Btree::find(const BtreeNode* start, const IObject* key) const {
-  const BtreeNode* n = start;
-  while (n) {
-    const int c = compareNodes(n, key);
-    if (c == 0) return const_cast<BtreeNode*>(n);
-    n = c > 0 ? n->left : n->right;
-  }
-  return nullptr;
+  LookupStep step{*this, key};
+  return descend(start, step);
 }
 
 IObject* Btree::find(const IObject* key) const {
@@ -85,89 +90,18 @@ IObject* Btree::add(IObject* obj) {
   return obj;
 }
 
+// add's descent: the new node is made beforehand and compared with each node;
+// an equal element frees it.
+struct Btree::AddStep {
+  Btree& tree;
+  int compare(const BtreeNode* n) { return tree.compareNodes(n, tree.changeData.workNode); }
+  BtreeNode* newNode() { return tree.changeData.workNode; }
+  void equal(const BtreeNode*) { delRef(tree.changeData.workNode); }
+};
+
 BtreeNode* Btree::addNode(BtreeNode* n) {
-  ChangeData& cd = changeData;
-  BalanceData& bd = balanceData;
-  if (!n) {
-    cd.heightChanged = 1;
-    return cd.workNode;
-  }
-  const int c = compareNodes(n, cd.workNode);
-  if (c == 0) {
-    cd.heightChanged = 0;
-    cd.duplicateFound = 1;
-    delRef(cd.workNode);
-    return n;
-  }
-  BtreeNode* top;
-  if (c > 0) {
-    n->left = addNode(n->left);
-    if (cd.duplicateFound || !cd.heightChanged) return n;
-    switch (n->balance) {
-      case 1:
-        n->balance = 0;
-        cd.heightChanged = 0;
-        return n;
-      case 0:
-        n->balance = -1;
-        return n;
-      case -1:
-        bd.p1 = n->left;
-        if (bd.p1->balance == -1) {
-          n->left = bd.p1->right;
-          bd.p1->right = n;
-          n->balance = 0;
-          top = bd.p1;
-        } else {
-          bd.p2 = bd.p1->right;
-          bd.p1->right = bd.p2->left;
-          bd.p2->left = bd.p1;
-          n->left = bd.p2->right;
-          bd.p2->right = n;
-          n->balance = bd.p2->balance == -1 ? 1 : 0;
-          bd.p1->balance = bd.p2->balance == 1 ? -1 : 0;
-          top = bd.p2;
-        }
-        break;
-      default:
-        return n;
-    }
-  } else {
-    n->right = addNode(n->right);
-    if (cd.duplicateFound || !cd.heightChanged) return n;
-    switch (n->balance) {
-      case -1:
-        n->balance = 0;
-        cd.heightChanged = 0;
-        return n;
-      case 0:
-        n->balance = 1;
-        return n;
-      case 1:
-        bd.p1 = n->right;
-        if (bd.p1->balance == 1) {
-          n->right = bd.p1->left;
-          bd.p1->left = n;
-          n->balance = 0;
-          top = bd.p1;
-        } else {
-          bd.p2 = bd.p1->left;
-          bd.p1->left = bd.p2->right;
-          bd.p2->right = bd.p1;
-          n->right = bd.p2->left;
-          bd.p2->left = n;
-          n->balance = bd.p2->balance == 1 ? -1 : 0;
-          bd.p1->balance = bd.p2->balance == -1 ? 1 : 0;
-          top = bd.p2;
-        }
-        break;
-      default:
-        return n;
-    }
-  }
-  top->balance = 0;
-  cd.heightChanged = 0;
-  return top;
+  AddStep step{*this};
+  return insertNode(n, step);
 }
 
 IObject* Btree::remove(const IObject* key) {

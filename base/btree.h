@@ -48,8 +48,26 @@ class MOXBASE_API Btree : public AbSet {
 
   void putCmpFunc(BtreeCmpFunc fn);
   void putCmpData(void* data);
+  BtreeCmpFunc getCmpFunc() const;
   // The stored element equal to key (borrowed), or null.
   IObject* find(const IObject* key) const;
+
+  // The node whose element probe.order(n) finds equal (0) to the probe's key,
+  // descending as find does (positive: left); null if none. Defined in
+  // base/btreeinsert.h.
+  template <class Probe>
+  BtreeNode* findWith(Probe& probe) const;
+  // A key looked up and, when absent, stored, in one descent (a dictionary's
+  // atPut). probe.order(n) gives the order of n's element against the key, with
+  // the sign convention of cmp, and must order as the tree's insertion would
+  // order the element that probe.make() returns; make() returns the element for
+  // the key, with a creation reference that the tree takes over. Stops at the
+  // first node ordered equal to the key; when there is none, inserts the new
+  // element where the key belongs, rebalanced as add does. Returns the node
+  // stopped at or the new one (borrowed), null when make() gave nothing.
+  // Defined in base/btreeinsert.h.
+  template <class Probe>
+  BtreeNode* findOrInsert(Probe& probe);
 
   // Inserts obj unless an equal element is present (the tree keeps the one it
   // has); returns obj. Null adds nothing.
@@ -100,6 +118,22 @@ class MOXBASE_API Btree : public AbSet {
   BtreeNode* root;
   BtreeCmpFunc cmpFunc;
   void* cmpData;
+
+ private:
+  // How the descents meet each node: find's (the tree's comparison with the
+  // key), add's (the new node, made beforehand) and findOrInsert's (the probe's
+  // order, the node made on arrival).
+  struct AddStep;
+  struct LookupStep;
+  template <class Probe>
+  struct KeyedStep;
+  // find's descent from start, with probe ordering each node against the key.
+  template <class Probe>
+  BtreeNode* descend(const BtreeNode* start, Probe& probe) const;
+  // addNode's algorithm, with step giving the comparison, the new node and
+  // what an equal element means.
+  template <class Step>
+  BtreeNode* insertNode(BtreeNode* n, Step& step);
 };
 
 class MOXBASE_API IdentityBtree : public Btree {

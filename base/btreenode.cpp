@@ -17,8 +17,6 @@ BtreeNode* BtreeNode::createWith(CRuntimeClass* pClass, IObject* element) {
 
 BtreeNode* BtreeNode::create(IObject* element) { return createWith(RUNTIME_CLASS(BtreeNode), element); }
 
-IObject* BtreeNode::value() const { return obj; }
-
 IObject* BtreeNode::getObj() const { return obj; }
 
 IObject* BtreeNode::putValue(IObject* v) {

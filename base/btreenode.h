@@ -17,7 +17,7 @@ class MOXBASE_API BtreeNode : public IObject {
   // A node holding obj (with a reference); null, and nothing made, for a null obj.
   static BtreeNode* create(IObject* obj);
 
-  IObject* value() const;
+  IObject* value() const { return obj; }
   IObject* putValue(IObject* v);
 
   // obj's cmp of the other node's element when other is exactly a BtreeNode,

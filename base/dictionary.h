@@ -65,6 +65,14 @@ class MOXBASE_API Dictionary : public AbSet {
   Btree* tree() const;
   // The tree, made again first if the dictionary was cleared; null if it cannot be.
   Btree* usableTree();
+
+ private:
+  // The tree when it is one the dictionaries make, with their comparison, and
+  // key is one that the lookup and the insertion order alike, so that
+  // associationAt and atPut may order key against the stored associations
+  // directly, and atPut store it in one descent; byIdentity tells which
+  // comparison the tree has. Null otherwise.
+  Btree* keyedTree(const IObject* key, int& byIdentity) const;
 };
 
 class MOXBASE_API IdentityDictionary : public Dictionary {

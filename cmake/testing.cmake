@@ -23,8 +23,18 @@ function(add_wine_run name)
   add_test(NAME ${name} COMMAND ${R_EXE} ${R_ARGS} WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${R_TIMEOUT}
     ENVIRONMENT "WINEPREFIX=${WINE_PREFIX_DIR};WINEDEBUG=-all;WINEARCH=win32;${R_ENV}")
+  # A run in another locale makes Wine rewrite the user's "intl" settings
+  # (Control Panel\International) at start-up; such runs take the "locale"
+  # lock, as do the tests that read those settings.
+  set(locks)
   if(R_DISPLAY)
-    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK display)
+    list(APPEND locks display)
+  endif()
+  if(R_ENV MATCHES "(^|;)LANG=")
+    list(APPEND locks locale)
+  endif()
+  if(locks)
+    set_tests_properties(${name} PROPERTIES RESOURCE_LOCK "${locks}")
   endif()
 endfunction()
 

@@ -3,6 +3,7 @@
 #include "agent/core/transport.h"
 #include "agent/core/wire.h"
 #include "agent/res/admagent_ids.h"
+#include "agent/services/service_set.h"
 #include "framework/cstring.h"
 
 namespace {
@@ -43,10 +44,12 @@ DBServer::DBServer(const char* serverName, ServerConnection* serverConnection, i
   CopyField(name, serverName ? serverName : "", sizeof name);
   CopyField(serverLocale, "", sizeof serverLocale);
   CopyField(authenticatedUser, "", sizeof authenticatedUser);
+  CreateServices(*this);
   InterlockedIncrement(&g_liveServers);
 }
 
 DBServer::~DBServer() {
+  DestroyServices(*this);
   if (ownsConnection) delete connection;
   InterlockedDecrement(&g_liveServers);
 }

@@ -22,6 +22,24 @@ inline double nowMicros() {
   return static_cast<double>(t.QuadPart) / ticksPerMicro;
 }
 
+// The median of a sample (0 for an empty one).
+inline double median(std::vector<double> samples) {
+  if (samples.empty()) return 0;
+  const size_t middle = samples.size() / 2;
+  std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(middle), samples.end());
+  return samples[middle];
+}
+
+// Appends the duration, in microseconds, of each of count calls of f to samples.
+template <class F>
+void timeEach(int count, std::vector<double>& samples, F f) {
+  for (int i = 0; i < count; ++i) {
+    const double start = nowMicros();
+    f();
+    samples.push_back(nowMicros() - start);
+  }
+}
+
 // The median duration, in microseconds, of reps runs of run(); prepare() runs
 // before each, untimed, and finish() after each, untimed.
 template <class Prepare, class Run, class Finish>
@@ -34,8 +52,7 @@ double medianMicros(int reps, Prepare prepare, Run run, Finish finish) {
     times.push_back(nowMicros() - start);
     finish();
   }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return median(times);
 }
 
 // Keeps computed values alive so that the compiler cannot drop the work.

@@ -10,7 +10,7 @@
 #include "agent/core/process_objects.h"
 #include "agent/core/transport.h"
 #include "agent/core/wire.h"
-#include "harness.h"
+#include "harness/harness.h"
 #include "simulator.h"
 #include "vdrlreg/vdrlreg.h"
 
@@ -123,11 +123,11 @@ int main() {
   std::vector<double> transactSamples;
   std::vector<double> rawSamples;
   std::vector<double> warmUp;
-  bench::Time(kPerBlock, warmUp, transact);
-  bench::Time(kPerBlock, warmUp, ping);
+  bench::timeEach(kPerBlock, warmUp, transact);
+  bench::timeEach(kPerBlock, warmUp, ping);
   for (int block = 0; block < kBlocks; ++block) {
-    bench::Time(kPerBlock, transactSamples, transact);
-    bench::Time(kPerBlock, rawSamples, ping);
+    bench::timeEach(kPerBlock, transactSamples, transact);
+    bench::timeEach(kPerBlock, rawSamples, ping);
   }
   connection->Close();
   VdrlRegSqlHostsRemove(nullptr, kServer);
@@ -135,8 +135,8 @@ int main() {
     fprintf(stderr, "transport: a round trip failed\n");
     return 1;
   }
-  double transactUs = bench::Median(transactSamples);
-  double rawUs = bench::Median(rawSamples);
+  double transactUs = bench::median(transactSamples);
+  double rawUs = bench::median(rawSamples);
   printf("round trips: %d of each, in %d alternating blocks\n", kBlocks * kPerBlock, kBlocks);
   printf("transport: transact_us=%.1f raw_us=%.1f ratio=%.2f\n", transactUs, rawUs, transactUs / rawUs);
   return 0;

@@ -27,41 +27,62 @@ struct Case {
 
 IObject* counted(IObject* o) { return static_cast<IObject*>(o->newRef()); }
 
-double timeTree(const Case& c, const Pool& order, const std::string& op) {
-  Btree* t = nullptr;
-  auto prepare = [&] {
+enum class Op { add, find, remove, atPut, atGet };
+
+Op opNamed(const std::string& name) {
+  if (name == "add") return Op::add;
+  if (name == "find") return Op::find;
+  if (name == "remove") return Op::remove;
+  return name == "atPut" ? Op::atPut : Op::atGet;
+}
+
+// Each side of a comparison keeps its container between the untimed
+// preparation, the timed run of N operations and the untimed clean-up. The
+// operation is decoded once, so that the timed loops hold only the work.
+
+class TreeSide {
+ public:
+  TreeSide(const Case& c, const Pool& order, const std::string& op) : c(c), order(order), op(opNamed(op)) {}
+  void prepare() {
     t = Btree::create();
-    if (op != "add")
+    if (op != Op::add)
       for (long i = 0; i < c.n; ++i) t->add(order[i]);
-  };
-  auto run = [&] {
+  }
+  void run() {
     long long found = 0;
     for (long i = 0; i < c.n; ++i) {
-      if (op == "add") {
+      if (op == Op::add) {
         t->add(order[i]);
-      } else if (op == "find") {
+      } else if (op == Op::find) {
         found += t->find(order[i]) != nullptr;
       } else {
         t->remove(order[i])->delRef();
       }
     }
     bench::consume(found);
-  };
-  return bench::medianMicros(c.reps, prepare, run, [&] { t->delRef(); });
-}
+  }
+  void finish() { t->delRef(); }
 
-double timeSet(const Case& c, const Pool& order, const std::string& op) {
-  std::set<IObject*, ByCmp> s;
-  auto prepare = [&] {
-    if (op != "add")
+ private:
+  const Case& c;
+  const Pool& order;
+  const Op op;
+  Btree* t = nullptr;
+};
+
+class SetSide {
+ public:
+  SetSide(const Case& c, const Pool& order, const std::string& op) : c(c), order(order), op(opNamed(op)) {}
+  void prepare() {
+    if (op != Op::add)
       for (long i = 0; i < c.n; ++i) s.insert(counted(order[i]));
-  };
-  auto run = [&] {
+  }
+  void run() {
     long long found = 0;
     for (long i = 0; i < c.n; ++i) {
-      if (op == "add") {
+      if (op == Op::add) {
         if (s.insert(order[i]).second) order[i]->newRef();
-      } else if (op == "find") {
+      } else if (op == Op::find) {
         found += s.find(order[i]) != s.end();
       } else {
         auto it = s.find(order[i]);
@@ -70,37 +91,78 @@ double timeSet(const Case& c, const Pool& order, const std::string& op) {
       }
     }
     bench::consume(found);
-  };
-  auto finish = [&] {
+  }
+  void finish() {
     for (IObject* o : s) o->delRef();
     s.clear();
-  };
-  return bench::medianMicros(c.reps, prepare, run, finish);
-}
+  }
 
-double timeDictionary(const Case& c, const Pool& order, const Pool& values, const std::string& op) {
-  Dictionary* d = nullptr;
-  auto prepare = [&] {
+ private:
+  const Case& c;
+  const Pool& order;
+  const Op op;
+  std::set<IObject*, ByCmp> s;
+};
+
+class DictionarySide {
+ public:
+  DictionarySide(const Case& c, const Pool& order, const Pool& values, const std::string& op)
+      : c(c), order(order), values(values), op(opNamed(op)) {}
+  void prepare() {
     d = Dictionary::create();
-    if (op == "atGet")
+    if (op == Op::atGet)
       for (long i = 0; i < c.n; ++i) d->atPut(order[i], values[i]);
-  };
-  auto run = [&] {
+  }
+  void run() {
     long long found = 0;
     for (long i = 0; i < c.n; ++i) {
-      if (op == "atPut")
+      if (op == Op::atPut)
         d->atPut(order[i], values[i]);
       else
         found += d->atGet(order[i]) != nullptr;
     }
     bench::consume(found);
-  };
-  return bench::medianMicros(c.reps, prepare, run, [&] { d->delRef(); });
-}
+  }
+  void finish() { d->delRef(); }
 
-double timeMap(const Case& c, const Pool& order, const Pool& values, const std::string& op) {
-  std::map<IObject*, IObject*, ByCmp> m;
-  auto put = [&](long i) {
+ private:
+  const Case& c;
+  const Pool& order;
+  const Pool& values;
+  const Op op;
+  Dictionary* d = nullptr;
+};
+
+class MapSide {
+ public:
+  MapSide(const Case& c, const Pool& order, const Pool& values, const std::string& op)
+      : c(c), order(order), values(values), op(opNamed(op)) {}
+  void prepare() {
+    if (op == Op::atGet)
+      for (long i = 0; i < c.n; ++i) put(i);
+  }
+  void run() {
+    long long found = 0;
+    for (long i = 0; i < c.n; ++i) {
+      if (op == Op::atPut) {
+        put(i);
+      } else {
+        auto it = m.find(order[i]);
+        found += it != m.end() && it->second;
+      }
+    }
+    bench::consume(found);
+  }
+  void finish() {
+    for (auto& kv : m) {
+      kv.first->delRef();
+      kv.second->delRef();
+    }
+    m.clear();
+  }
+
+ private:
+  void put(long i) {
     auto r = m.emplace(order[i], values[i]);
     if (r.second) {
       order[i]->newRef();
@@ -109,31 +171,19 @@ double timeMap(const Case& c, const Pool& order, const Pool& values, const std::
       r.first->second = values[i];
     }
     values[i]->newRef();
-  };
-  auto prepare = [&] {
-    if (op == "atGet")
-      for (long i = 0; i < c.n; ++i) put(i);
-  };
-  auto run = [&] {
-    long long found = 0;
-    for (long i = 0; i < c.n; ++i) {
-      if (op == "atPut") {
-        put(i);
-      } else {
-        auto it = m.find(order[i]);
-        found += it != m.end() && it->second;
-      }
-    }
-    bench::consume(found);
-  };
-  auto finish = [&] {
-    for (auto& kv : m) {
-      kv.first->delRef();
-      kv.second->delRef();
-    }
-    m.clear();
-  };
-  return bench::medianMicros(c.reps, prepare, run, finish);
+  }
+
+  const Case& c;
+  const Pool& order;
+  const Pool& values;
+  const Op op;
+  std::map<IObject*, IObject*, ByCmp> m;
+};
+
+// The median time of reps runs of one side.
+template <class Side>
+double medianOf(int reps, Side side) {
+  return bench::medianMicros(reps, [&] { side.prepare(); }, [&] { side.run(); }, [&] { side.finish(); });
 }
 
 }  // namespace
@@ -159,9 +209,10 @@ int main() {
       }
     };
     for (const char* op : {"add", "find", "remove"})
-      report(op, "Btree", timeTree(c, order, op), "set", timeSet(c, order, op));
+      report(op, "Btree", medianOf(c.reps, TreeSide(c, order, op)), "set", medianOf(c.reps, SetSide(c, order, op)));
     for (const char* op : {"atPut", "atGet"})
-      report(op, "Dictionary", timeDictionary(c, order, values, op), "map", timeMap(c, order, values, op));
+      report(op, "Dictionary", medianOf(c.reps, DictionarySide(c, order, values, op)), "map",
+             medianOf(c.reps, MapSide(c, order, values, op)));
     for (Integer* i : order) i->delRef();
     for (Integer* i : values) i->delRef();
   }

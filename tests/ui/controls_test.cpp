@@ -130,6 +130,42 @@ TEST_F(MoxDialogWindow, RightToLeftComboKeepsItemsDropDownHeightAndTabOrder) {
   VdxMakeRTL(dlg.m_hWnd, 4999, TRUE);  // no such control: nothing happens
 }
 
+TEST_F(MoxDialogWindow, RightToLeftListAndEditKeepTheirContentAndTheEditItsOwner) {
+  HWND hList = Item(IDC_LIST);
+  for (const char* s : {"one", "two"}) ::SendMessageA(hList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+  HWND hListPrev = ::GetWindow(hList, GW_HWNDPREV);
+  VdxMakeRTL(dlg.m_hWnd, IDC_LIST, FALSE);
+  HWND hNewList = Item(IDC_LIST);
+  ASSERT_NE(nullptr, hNewList);
+  EXPECT_EQ(2, ::SendMessageA(hNewList, LB_GETCOUNT, 0, 0));
+  char text[32] = {};
+  ::SendMessageA(hNewList, LB_GETTEXT, 1, reinterpret_cast<LPARAM>(text));
+  EXPECT_STREQ("two", text);
+  EXPECT_EQ(hListPrev, ::GetWindow(hNewList, GW_HWNDPREV));
+  EXPECT_NE(hNewList, ::GetFocus());
+
+  // An object that owns the edit field owns the new one, which gets the focus
+  // and has all of its text selected.
+  CWnd edit;
+  ASSERT_TRUE(edit.SubclassDlgItem(IDC_EDIT, &dlg));
+  edit.SetWindowText("right to left");
+  VdxMakeRTL(dlg.m_hWnd, &edit, IDC_EDIT, TRUE);
+  uitest::PumpPending();
+  EXPECT_EQ(Item(IDC_EDIT), edit.m_hWnd);
+  EXPECT_EQ(edit.m_hWnd, ::GetWindow(dlg.m_hWnd, GW_CHILD));  // still first in the tab order
+  EXPECT_EQ(&edit, CWnd::FromHandlePermanent(Item(IDC_EDIT)));
+  EXPECT_EQ(0x7000u, static_cast<DWORD>(::GetWindowLongA(edit.m_hWnd, GWL_EXSTYLE)) & 0x7000u);
+  CString now;
+  edit.GetWindowText(now);
+  EXPECT_EQ(CString("right to left"), now);
+  EXPECT_EQ(edit.m_hWnd, ::GetFocus());
+  DWORD start = 1, end = 0;
+  ::SendMessageA(edit.m_hWnd, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  EXPECT_EQ(0u, start);
+  EXPECT_EQ(13u, end);
+  edit.DestroyWindow();
+}
+
 TEST(VdxCancelSplashBox, ShowsTheMainWindowAndPostsToEveryThreadWithATopLevelWindow) {
   const UINT stop = RegisterWindowMessageA(MOX_STOP_SPLASH_MESSAGE_NAME);
   CWinApp app("splash test");

@@ -109,6 +109,19 @@ TEST(VdxTransparentBitmap, TheBottomLeftColourLetsTheDestinationThrough) {
       EXPECT_EQ(expected, target.dc.GetPixel(x, y)) << "at " << x << "," << y;
     }
   }
+  // Part of the source: the transparent colour is still the whole bitmap's
+  // bottom-left pixel, and the source origin applies to image and mask alike.
+  Canvas partTarget(4, 4, kBlue);
+  RECT small = {1, 1, 3, 3};
+  POINT inner = {1, 0};  // source columns 1-2, rows 0-1: red, green / red, red
+  afxPaintTransparentBitmap(partTarget.dc.m_hDC, small.left, small.top, 2, 2,
+                            static_cast<HBITMAP>(source.bitmap.GetSafeHandle()), inner.x, inner.y);
+  const COLORREF rows[4][4] = {{kBlue, kBlue, kBlue, kBlue},
+                               {kBlue, kRed, kBlue, kBlue},
+                               {kBlue, kRed, kRed, kBlue},
+                               {kBlue, kBlue, kBlue, kBlue}};
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 4; ++x) EXPECT_EQ(rows[y][x], partTarget.dc.GetPixel(x, y)) << "at " << x << "," << y;
   CGdiObject::DeleteTempMap();
 }
 

@@ -1,6 +1,8 @@
 // String loading and %1...%9 substitution.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "moxcmn.h"
 #include "ui_test_ids.h"
 
@@ -20,6 +22,21 @@ TEST(VdxStrings, LoadStringFillsBothFormsAndEmptiesOnAMissingString) {
   EXPECT_EQ(CString(""), text);
   EXPECT_EQ(13, VdxLoadString(MoxGetInstanceHandle(), 2, text));
   EXPECT_EQ(CString("&What's This?"), text);
+}
+
+TEST(VdxStrings, ALongStringIsCutTo254BytesAndTheBufferIsNotOverrun) {
+  std::string expected;
+  for (int i = 0; i < 254; ++i) expected += static_cast<char>('a' + i % 26);
+  char buffer[260];
+  memset(buffer, 'X', sizeof buffer);
+  EXPECT_EQ(254, VdxLoadString(Host(), IDS_LONG, buffer));
+  EXPECT_EQ(expected, std::string(buffer));
+  for (size_t i = 256; i < sizeof buffer; ++i) EXPECT_EQ('X', buffer[i]) << i;
+  CString text;
+  EXPECT_EQ(254, VdxLoadString(Host(), IDS_LONG, text));
+  EXPECT_EQ(CString(expected.c_str()), text);
+  VdxFormatString1(Host(), text, IDS_LONG, "unused");
+  EXPECT_EQ(CString(expected.c_str()), text);
 }
 
 TEST(VdxStrings, PlaceholdersAreReplacedAsTheRulesSay) {
@@ -47,6 +64,19 @@ TEST(VdxStrings, PlaceholdersAreReplacedAsTheRulesSay) {
     VdxFormatStrings(out, c.format, c.args, c.count);
     EXPECT_EQ(CString(c.expected), out) << c.format << " / " << c.count;
   }
+}
+
+TEST(VdxStrings, TheOutputMayHoldTheFormatOrAnArgument) {
+  // Each output grows past its old length, so writing into the output while
+  // reading from it would read freed or overwritten text.
+  CString text("%1%1%1%1%1%1%1%1 <%2>");
+  const char* own[] = {"argument", text};
+  VdxFormatStrings(text, text, own, 2);
+  EXPECT_EQ(CString("argumentargumentargumentargumentargumentargumentargumentargument <%1%1%1%1%1%1%1%1 <%2>>"),
+            text);
+  CString message("previous text");
+  VdxFormatString2(Host(), message, IDS_FORMAT_TWO, message, "more");
+  EXPECT_EQ(CString("previous text and more"), message);
 }
 
 TEST(VdxStrings, StringIdFormsLoadTheFormatAndLeaveTheOutputWhenItIsMissing) {

@@ -4,6 +4,7 @@
 #define IDS_FORMAT_TWO 100
 #define IDS_FORMAT_FIVE 101
 #define IDS_EMPTY_MISSING 102
+#define IDS_LONG 103  // 300 letters, a to z over and over
 
 #define IDB_PICTURE 200
 
@@ -17,6 +18,7 @@
 #define IDC_IN_GROUP 3007
 #define IDC_EMPTY_GROUP 3008
 #define IDC_AFTER_COMBO 3009
+#define IDC_LIST 3010
 
 #define IDD_MOX_CHILD 301
 

@@ -127,15 +127,18 @@ BOOL MoxDialog::PreTranslateMessage(MSG* pMsg) {
       break;
     }
   }
-  // A dialog of another kind keeps its right clicks.
-  if (pDialogParent && !pDialogParent->IsKindOf(RUNTIME_CLASS(MoxDialog))) return CDialog::PreTranslateMessage(pMsg);
+  // Without a dialog parent the clicked window stands for the dialog itself.
+  // Only a MoxDialog is handled as one: a dialog of another kind, or a window
+  // of no dialog at all, keeps its right clicks.
+  CWnd* pDialogWnd = pDialogParent ? pDialogParent : CWnd::FromHandlePermanent(pMsg->hwnd);
+  if (!pDialogWnd || !pDialogWnd->IsKindOf(RUNTIME_CLASS(MoxDialog))) return CDialog::PreTranslateMessage(pMsg);
+  MoxDialog* pDialog = static_cast<MoxDialog*>(pDialogWnd);
   CPoint point(LOWORD(pMsg->lParam), HIWORD(pMsg->lParam));
   ::ClientToScreen(pMsg->hwnd, &point);
-  MoxDialog* pDialog = pDialogParent ? static_cast<MoxDialog*>(pDialogParent) : this;
-  CWnd* pTarget = pDialogParent ? VdxGetControlUnderMouse(pDialog, point) : CWnd::FromHandle(pMsg->hwnd);
+  CWnd* pTarget = pDialogParent ? VdxGetControlUnderMouse(pDialog, point) : pDialog;
   if (pTarget) {
     pTarget->SetFocus();
-    pDialog->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pTarget->m_hWnd), MAKELPARAM(point.x, point.y));
+    pDialog->OnContextMenu(pTarget, point);
   }
   return TRUE;
 }
@@ -158,8 +161,9 @@ void MoxDialog::OnContextMenu(CWnd* pWnd, CPoint point) {
   if (!menu.CreatePopupMenu()) return;
   MoxAppendEditCommands(menu, pTarget);
   MoxAppendHelpCommands(menu);
+  // A control of a DIALOG template entry reads its ID of -1 back as 0xFFFF.
   const int nID = pTarget->GetDlgCtrlID();
-  if (nID != -1) {
+  if (nID != -1 && nID != 0xFFFF) {
     m_nHelpControlID = nID;
     ShowContextMenu(menu, pTarget, point);
   }
@@ -191,6 +195,7 @@ DWORD MoxDialog::DetermineContextHelpID(int nControlID) {
 }
 
 BOOL MoxDialog::OnHelpInfo(HELPINFO* pHelpInfo) {
+  if (!m_pHelp) return FALSE;
   if (pHelpInfo->hItemHandle) {
     m_nHelpControlID = pHelpInfo->iCtrlId;
     m_nIDHelp = static_cast<UINT>(pHelpInfo->dwContextId ? pHelpInfo->dwContextId

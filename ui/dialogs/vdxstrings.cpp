@@ -47,8 +47,10 @@ void VdxFormatStrings(CString& rOut, const char* lpszFormat, const char* const* 
       p += 1;
     }
   }
-  // Second pass: the text.
-  char* out = rOut.GetBuffer(length);
+  // Second pass: the text, written to a string of its own, since the format
+  // or an argument may be the text of rOut itself.
+  CString result;
+  char* out = result.GetBuffer(length);
   char* q = out;
   for (const char* p = lpszFormat; *p;) {
     int index = PlaceholderIndex(p);
@@ -64,7 +66,8 @@ void VdxFormatStrings(CString& rOut, const char* lpszFormat, const char* const* 
       *q++ = *p++;
     }
   }
-  rOut.ReleaseBuffer(static_cast<int>(q - out));
+  result.ReleaseBuffer(static_cast<int>(q - out));
+  rOut = result;
 }
 
 void VdxFormatStrings(HINSTANCE hInstance, CString& rOut, UINT nID, const char* const* lpszArgs, int nCount) {

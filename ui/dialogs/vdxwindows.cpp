@@ -105,7 +105,9 @@ void VdxMakeRTL(HWND hParent, CWnd* pControl, UINT nID, BOOL bSetFocus) {
   if (!hNew) return;
   if (lstrcmpA(cls, "SysListView32") != 0 && lstrcmpA(cls, "SysTreeView32") != 0)
     ::SendMessageA(hNew, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
-  if (hBefore) ::SetWindowPos(hNew, hBefore, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  // Back after the window that was before it, or first again when it was the
+  // first (a new window is made last), which keeps the tab order.
+  ::SetWindowPos(hNew, hBefore ? hBefore : HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   for (int i = 0; i < items.GetSize(); ++i)
     ::SendMessageA(hNew, combo ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(items[i])));
   // The list's height follows the window height by a rule of the system's own

@@ -1,0 +1,46 @@
+#include "agent/services/notifications.h"
+
+#include <cstring>
+
+#include "agent/services/owned_lists.h"
+#include "agent/services/update_records.h"
+
+void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam) {
+  delete[] reinterpret_cast<char*>(wParam);
+  switch (message) {
+    case kNotifyEngineState:
+    case kNotifyEngineStateChange:
+      delete reinterpret_cast<EngineUpdate*>(lParam);
+      break;
+    case kNotifyConnectedUsers: {
+      auto* record = reinterpret_cast<ConnectedUsersUpdate*>(lParam);
+      if (record) delete record->GetConnectedUsers();
+      delete record;
+      break;
+    }
+    case kNotifySessions: {
+      auto* record = reinterpret_cast<SessionsUpdate*>(lParam);
+      if (record) DeleteList(record->GetSessionList());
+      delete record;
+      break;
+    }
+    case kNotifyNewAlert: {
+      auto* record = reinterpret_cast<NewAlertUpdate*>(lParam);
+      if (record) delete record->GetAlert();
+      delete record;
+      break;
+    }
+    case kNotifyAlertCleared:
+      delete reinterpret_cast<AlertClearUpdate*>(lParam);
+      break;
+    default:
+      break;
+  }
+}
+
+char* CopyServerName(const char* name) {
+  size_t size = strlen(name) + 1;
+  char* copy = new char[size];
+  memcpy(copy, name, size);
+  return copy;
+}

@@ -1,0 +1,23 @@
+// The window messages that the services post to console windows, and the one
+// way their name copies and records are freed (by the agent when a post fails
+// or a pending notification is superseded; a console may use it too).
+#pragma once
+#include <windows.h>
+
+#include "agent/core/agent_api.h"
+
+enum ServiceNotification : UINT {
+  kNotifyEngineState = WM_USER + 100,       // 1124: EngineUpdate of update 1004
+  kNotifyConnectedUsers = WM_USER + 101,    // 1125: ConnectedUsersUpdate
+  kNotifySessions = WM_USER + 102,          // 1126: SessionsUpdate
+  kNotifyNewAlert = WM_USER + 103,          // 1127: NewAlertUpdate
+  kNotifyAlertCleared = WM_USER + 104,      // 1128: AlertClearUpdate
+  kNotifyEngineStateChange = WM_USER + 150  // 1174: EngineUpdate of update 1119
+};
+
+// Frees the name copy (wParam) and the record (lParam) of one of the
+// notifications above, with the list and elements the record points to.
+AGENT_EXPORT void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam);
+
+// A new copy of a server name (new[]), as every notification's wParam carries.
+AGENT_API char* CopyServerName(const char* name);

@@ -1,0 +1,53 @@
+#include "agent/services/service_set.h"
+
+#include "agent/core/dbserver.h"
+#include "agent/services/alert_setups.h"
+#include "agent/services/alerts.h"
+#include "agent/services/connected_users.h"
+#include "agent/services/engine_state.h"
+#include "agent/services/sessions.h"
+
+namespace {
+
+enum Service { kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups };
+
+void Create(DBServer& server, Service service) {
+  switch (service) {
+    case kEngineState: server.engineState = new EngineState(&server); break;
+    case kConnectedUsers: server.connectedUsers = new ConnectedUsers(&server); break;
+    case kSessions: server.sessions = new Sessions(&server); break;
+    case kAlerts: server.alerts = new Alerts(&server); break;
+    case kAlertSetups: server.alertSetups = new AlertSetups(&server); break;
+  }
+}
+
+}  // namespace
+
+void CreateServices(DBServer& server) {
+  switch (server.clientType) {
+    case 1:
+      for (Service s : {kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups}) Create(server, s);
+      break;
+    case 3:
+      Create(server, kEngineState);
+      break;
+    case 4:
+      for (Service s : {kConnectedUsers, kEngineState, kAlerts, kAlertSetups, kSessions}) Create(server, s);
+      break;
+    default:
+      break;
+  }
+}
+
+void DestroyServices(DBServer& server) {
+  delete server.engineState;
+  delete server.connectedUsers;
+  delete server.sessions;
+  delete server.alerts;
+  delete server.alertSetups;
+  server.engineState = nullptr;
+  server.connectedUsers = nullptr;
+  server.sessions = nullptr;
+  server.alerts = nullptr;
+  server.alertSetups = nullptr;
+}

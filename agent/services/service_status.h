@@ -1,0 +1,8 @@
+// The status codes of the services, besides the agent's own (status_codes.h).
+#pragma once
+
+enum ServiceStatus {
+  kStatusNoSuchSession = 7020,  // a session id not in the list (also a dialogue naming more users than given)
+  kStatusNoSuchAlert = 7021,    // an alert id not in the list
+  kStatusNoSuchService = 7028,  // the server's client type did not create the service called
+};
