@@ -35,6 +35,9 @@ struct Polled {
   unsigned tag;
 };
 
+// Reads of one socket in one pass, at most.
+const int kReadsPerPass = 16;
+
 struct LostServer {
   char name[kNameWidth];
   HWND window;
@@ -50,6 +53,7 @@ class Receiver {
   void ReadReady(ConnectionList& list, HWND window);
   bool StillListed(ConnectionList& list, const Polled& polled);
   void Receive(ServerConnection& connection, HWND window);
+  bool TakeMessages(ServerConnection& connection, HWND window);
   void Deliver(ServerConnection& connection, char* message, int total);
   void Tick(ConnectionList& list, ULONGLONG now, HWND window);
   void NoteLost(const ServerConnection& connection, HWND window);
@@ -156,22 +160,37 @@ bool Receiver::StillListed(ConnectionList& list, const Polled& p) {
   return false;
 }
 
+// Receives what has arrived, a few reads at most so that one busy server does
+// not hold up the others, and takes out every whole message.
 void Receiver::Receive(ServerConnection& connection, HWND window) {
   MessageReader& reader = connection.UpdateReader();
-  int received = recv(connection.updateSocket, reader.Space(), reader.SpaceSize(), 0);
-  if (received <= 0) {
-    HangUp(connection, received == 0 ? WSAECONNRESET : WSAGetLastError(), window);
-    return;
+  for (int read = 0; read < kReadsPerPass; ++read) {
+    int space = reader.SpaceSize();
+    int received = recv(connection.updateSocket, reader.Space(), space, 0);
+    if (received <= 0) {
+      HangUp(connection, received == 0 ? WSAECONNRESET : WSAGetLastError(), window);
+      return;
+    }
+    reader.Commit(received);
+    if (!TakeMessages(connection, window)) return;
+    // A read that filled its space may have left bytes behind; a read that
+    // would find none would block.
+    u_long pending = 0;
+    if (received < space || ioctlsocket(connection.updateSocket, FIONREAD, &pending) != 0 || pending == 0) return;
   }
-  reader.Commit(received);
+}
+
+// False when the stream is out of step (the server is then lost).
+bool Receiver::TakeMessages(ServerConnection& connection, HWND window) {
+  MessageReader& reader = connection.UpdateReader();
   for (;;) {
     char* message = nullptr;
     int total = 0;
     MessageReader::State state = reader.Next(&message, &total);
-    if (state == MessageReader::State::kNeedMore) return;
+    if (state == MessageReader::State::kNeedMore) return true;
     if (state == MessageReader::State::kBadLength) {
       HangUp(connection, WSAEMSGSIZE, window);
-      return;
+      return false;
     }
     Deliver(connection, message, total);
   }

@@ -107,9 +107,11 @@ TEST(Startup, AllOneHundredPortsTakenIsFatalWithMessage60006) {
   CString expected;
   ASSERT_TRUE(expected.LoadString(60006));
   ChildOutcome outcome;
-  {
+  for (int attempt = 0; attempt < 5; ++attempt) {
     PortsTaken taken;
     outcome = RunUntilMessageBox(Child(), "admagent.DLL Error");
+    // A child that started got a port another program freed meanwhile: again.
+    if (outcome.boxShown || !outcome.exited || taken.Holds(static_cast<int>(outcome.exitCode))) break;
   }
   ASSERT_TRUE(outcome.boxShown);
   EXPECT_EQ(std::string(expected), outcome.boxText);

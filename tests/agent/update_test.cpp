@@ -37,6 +37,12 @@ TEST(UpdateQueueTest, HandsOutInArrivalOrderAndSignalsWhenUpdatesArrive) {
     EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(queue.Event(), 0));
     EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(queue.Event(), 0)) << "auto-reset";
     EXPECT_EQ(3, queue.Count());
+    // What the services ask before posting a notification that a newer
+    // update of the same kind will supersede.
+    EXPECT_TRUE(queue.Holds("q", 2));
+    EXPECT_FALSE(queue.Holds("q", 9));
+    EXPECT_FALSE(queue.Holds("Q", 2)) << "names are exact";
+    EXPECT_FALSE(queue.Holds(nullptr, 2));
     AsyncUpdate* first = queue.Get();
     AsyncUpdate* second = queue.Get();
     EXPECT_EQ(1, CodeOf(first));
@@ -159,6 +165,7 @@ TEST_F(UpdateChannelTest, AHeartbeatNeverReachesTheQueue) {
 
 TEST_F(UpdateChannelTest, AHangUpOnTheUpdateConnectionDisconnectsAtOnceEvenWithoutAWindow) {
   Connect();
+  ConnectAgain();  // one reference goes at once, the other at the next tick
   LogTail tail;
   sim_.HangUp();
   // No window is set, so the watchdog never declares the server lost: only the
@@ -227,8 +234,9 @@ TEST_F(UpdateChannelTest, ACallInProgressKeepsItsServerWhileAGoingAwayDisconnect
   });
   ASSERT_TRUE(Eventually([&] { return !sim_.Requests().empty(); }));
   ASSERT_TRUE(sim_.GoAway(name_));
-  // Under Wine a receive blocked in the call is not cut short by the closing
-  // connection: the disconnect waits until the call has its reply.
+  // Under Wine shutting the socket down does not wake a receive blocked in
+  // another thread; only the peer's closing does, and this Server Agent is busy
+  // in its handler: the disconnect waits until the call has its reply.
   Sleep(50);
   SetEvent(answer);
   ASSERT_TRUE(WaitDispatched(1));
