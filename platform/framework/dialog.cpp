@@ -112,29 +112,15 @@ BOOL CDialog::Create(UINT nIDTemplate, CWnd* pParentWnd) { return Create(MAKEINT
 INT_PTR CDialog::DoModal() {
   fw::DialogResource res;
   if (m_hWnd || !fw::LoadDialogResource(m_lpszTemplateName, &res)) return -1;
-  HWND hWndTop = nullptr;
-  HWND hWndOwner = AfxGetSafeOwner(m_pParentWnd, &hWndTop)->GetSafeHwnd();
-  CWinApp* app = AfxGetApp();
-  if (app) app->EnableModeless(FALSE);
-  if (hWndTop) ::EnableWindow(hWndTop, FALSE);
-
+  HWND hWndTop;
+  HWND hWndOwner = BeginModal(m_pParentWnd, &hWndTop);
   INT_PTR result = -1;
-  m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
-  m_nModalResult = -1;
   if (CreateIndirect(res.data, CWnd::FromHandle(hWndOwner), res.hInst)) {
     DWORD flags = MLF_SHOWONIDLE;
     if (GetStyle() & DS_NOIDLEMSG) flags |= MLF_NOIDLEMSG;
-    result = RunModalLoop(flags);
-    if (m_hWnd)
-      ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    result = RunModalSession(flags);
   }
-  m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
-  // The owner comes back before the dialog goes, so activation returns to it.
-  if (hWndTop) ::EnableWindow(hWndTop, TRUE);
-  if (hWndOwner && m_hWnd && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(hWndOwner);
-  if (m_hWnd) DestroyWindow();
-  if (app) app->EnableModeless(TRUE);
+  EndModal(hWndTop, hWndOwner);
   return result;
 }
 

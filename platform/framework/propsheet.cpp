@@ -254,26 +254,13 @@ BOOL CPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle) {
 INT_PTR CPropertySheet::DoModal() {
   if (m_hWnd) return -1;
   m_bModeless = FALSE;
-  HWND hWndTop = nullptr;
-  HWND hWndOwner = AfxGetSafeOwner(m_pParentWnd, &hWndTop)->GetSafeHwnd();
-  CWinApp* app = AfxGetApp();
-  if (app) app->EnableModeless(FALSE);
-  if (hWndTop) ::EnableWindow(hWndTop, FALSE);
+  HWND hWndTop;
+  HWND hWndOwner = BeginModal(m_pParentWnd, &hWndTop);
   INT_PTR result = -1;
-  m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
-  m_nModalResult = -1;
   if (CreateEx(WS_EX_DLGMODALFRAME, nullptr, m_strCaption, WS_POPUP | WS_CAPTION | WS_SYSMENU, CW_USEDEFAULT,
-               CW_USEDEFAULT, 0, 0, hWndOwner, nullptr)) {
-    result = RunModalLoop(MLF_SHOWONIDLE);
-    if (m_hWnd)
-      ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
-                     SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
-  }
-  m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
-  if (hWndTop) ::EnableWindow(hWndTop, TRUE);
-  if (hWndOwner && m_hWnd && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(hWndOwner);
-  if (m_hWnd) DestroyWindow();
-  if (app) app->EnableModeless(TRUE);
+               CW_USEDEFAULT, 0, 0, hWndOwner, nullptr))
+    result = RunModalSession(MLF_SHOWONIDLE);
+  EndModal(hWndTop, hWndOwner);
   m_bModeless = TRUE;
   return result;
 }

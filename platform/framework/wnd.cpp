@@ -498,6 +498,33 @@ bool IsInsideWindow(HWND hWndTop, HWND hWnd) { return hWnd == hWndTop || ::IsChi
 
 }  // namespace
 
+HWND CWnd::BeginModal(CWnd* pParentWnd, HWND* phWndTop) {
+  *phWndTop = nullptr;
+  HWND hWndOwner = AfxGetSafeOwner(pParentWnd, phWndTop)->GetSafeHwnd();
+  if (CWinApp* app = AfxGetApp()) app->EnableModeless(FALSE);
+  if (*phWndTop) ::EnableWindow(*phWndTop, FALSE);
+  m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;
+  m_nModalResult = -1;
+  return hWndOwner;
+}
+
+INT_PTR CWnd::RunModalSession(DWORD dwFlags) {
+  INT_PTR result = RunModalLoop(dwFlags);
+  if (m_hWnd)
+    ::SetWindowPos(m_hWnd, nullptr, 0, 0, 0, 0,
+                   SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+  return result;
+}
+
+void CWnd::EndModal(HWND hWndTop, HWND hWndOwner) {
+  m_nFlags &= ~(WF_MODALLOOP | WF_CONTINUEMODAL);
+  // The owner comes back before the window goes, so activation returns to it.
+  if (hWndTop) ::EnableWindow(hWndTop, TRUE);
+  if (hWndOwner && m_hWnd && ::GetActiveWindow() == m_hWnd) ::SetActiveWindow(hWndOwner);
+  if (m_hWnd) DestroyWindow();
+  if (CWinApp* app = AfxGetApp()) app->EnableModeless(TRUE);
+}
+
 int CWnd::RunModalLoop(DWORD dwFlags) {
   if (!(m_nFlags & WF_MODALLOOP)) {
     m_nFlags |= WF_MODALLOOP | WF_CONTINUEMODAL;

@@ -166,6 +166,18 @@ class FW_API CWnd : public CCmdTarget {
   virtual BOOL ContinueModal();
   virtual void EndModalLoop(int nResult);
 
+ protected:
+  // One modal session of DoModal: BeginModal disables the application's
+  // modeless windows and the top-level owner of pParentWnd and gives the owner
+  // to create the window under; RunModalSession runs the modal loop on the
+  // created window and hides it; EndModal gives the owner back its activation
+  // before this window is destroyed.
+  HWND BeginModal(CWnd* pParentWnd, HWND* phWndTop);
+  INT_PTR RunModalSession(DWORD dwFlags);
+  void EndModal(HWND hWndTop, HWND hWndOwner);
+
+ public:
+
   // The gray dialog colouring: for dialogs, static texts and buttons sets the
   // text colour clrText on a transparent background and answers hbrGray.
   static HBRUSH PASCAL GrayCtlColor(HDC hDC, HWND hWnd, UINT nCtlColor, HBRUSH hbrGray, COLORREF clrText);
