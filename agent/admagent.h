@@ -18,6 +18,13 @@ AGENT_EXPORT int cfSetClientType(int clientType);
 // the window frees it with delete[].
 AGENT_EXPORT CWnd* cfSetWindowForDisconnectNotification(CWnd* window);
 
+// Posted to that window when a server is lost: its Server Agent went away, hung
+// up the update connection, or missed four heartbeat intervals. The server has
+// been disconnected as by one cfDisconnectFromServer. wParam: a copy of the
+// server's name (char*, NUL-terminated) that the window frees with delete[];
+// lParam: 0.
+#define WM_DBSERVER_DISCONNECTED (WM_USER + 121)
+
 // The client log ("client.log" in the current directory).
 // Writes the text of that string number (the host program's or the library's); -1
 // when there is none.

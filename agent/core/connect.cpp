@@ -32,6 +32,17 @@ bool PeerAddress(SOCKET socket, in_addr* address) {
   return true;
 }
 
+// Call-backs still queued on the listener come from set-ups that stopped
+// waiting for them; they are closed, so that this set-up accepts its own.
+void DropStaleCallbacks(const UpdateListener& listener) {
+  int status = 0;
+  while (WaitReady(listener.listenSocket, 1, &status, 0) == 1) {
+    SOCKET stale = accept(listener.listenSocket, nullptr, nullptr);
+    if (stale == INVALID_SOCKET) return;
+    closesocket(stale);
+  }
+}
+
 // Tells the Server Agent the listener's port, as bare decimal digits.
 bool AnnouncePort(ServerConnection& connection, int port, int* status) {
   char digits[12];
@@ -65,6 +76,7 @@ ServerConnection* OpenConnection(const char* name, int* status) {
   }
   in_addr agentAddress{};
   bool known = PeerAddress(connection->requestSocket, &agentAddress);
+  DropStaleCallbacks(*listener);
   if (!AnnouncePort(*connection, port, status)) {
     Discard(connection);
     return nullptr;
@@ -136,9 +148,10 @@ int Disconnect(const char* name, int* status) {
   // Only the table's reference is left. The connection leaves the list (so the
   // receiver thread no longer polls it) and is closed; the server object takes
   // it over, since a call that has the server pinned may still hold it.
-  ServerConnection* connection = agent->connections.Take(server->Name());
-  if (connection) connection->Close();
-  server->AdoptConnection(connection);
+  if (ServerConnection* connection = agent->connections.Take(server->Name())) {
+    connection->Close();
+    server->AdoptConnection(connection);
+  }
   agent->servers.Remove(server->Name());
   return 0;
 }

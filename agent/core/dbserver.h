@@ -4,6 +4,7 @@
 #include "agent/core/agent_api.h"
 
 class Alerts;
+class AsyncUpdate;
 class AlertSetups;
 class BackupRestore;
 class ConnectedUsers;
@@ -43,6 +44,10 @@ class AGENT_API DBServer {
   // Disconnection: the server takes over its closed connection, which it deletes
   // when it is destroyed, so that a call that has it pinned never finds it freed.
   void AdoptConnection(ServerConnection* closed);
+  // Routes a pushed message to its service (the caller keeps the update). Runs
+  // on the dispatcher thread under the table's lock; a going-away message may
+  // destroy this server.
+  void Dispatch(AsyncUpdate* update);
 
   char serverVersion[16];
   Alerts* alerts;

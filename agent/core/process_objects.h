@@ -6,7 +6,9 @@
 class ClientAgent;
 class ClientLog;
 class UpdateListener;
+class UpdateQueue;
 
 AGENT_EXPORT ClientAgent* TheAgent();
 AGENT_EXPORT ClientLog* TheLog();
 AGENT_EXPORT UpdateListener* TheListener();
+AGENT_EXPORT UpdateQueue* TheUpdateQueue();

@@ -7,6 +7,8 @@
 #include "agent/core/client_log.h"
 #include "agent/core/process_objects.h"
 #include "agent/core/transport.h"
+#include "agent/core/update_queue.h"
+#include "agent/core/update_threads.h"
 #include "agent/login/login_dialog.h"
 #include "agent/res/admagent_ids.h"
 #include "framework/module.h"
@@ -17,6 +19,7 @@ AFX_EXTENSION_MODULE g_module = {};
 ClientLog* g_log = nullptr;
 ClientAgent* g_agent = nullptr;
 UpdateListener* g_listener = nullptr;
+UpdateQueue* g_queue = nullptr;
 bool g_initialised = false;
 
 // A process-wide object that cannot be allocated ends start-up like a thread that
@@ -41,21 +44,29 @@ void StartUp(HINSTANCE instance) {
   AfxInitExtensionModule(g_module, instance);
   Required(new (std::nothrow) CDynLinkLibrary(g_module));
   SetUpLoginHelp();
+  // The threads wait until start-up has finished before they touch anything.
+  if (int failure = StartUpdateThreads()) FatalStartupError(failure);
   g_log = Required(new (std::nothrow) ClientLog("client.log"));
   g_agent = Required(new (std::nothrow) ClientAgent());
   g_listener = Required(new (std::nothrow) UpdateListener());
+  g_queue = Required(new (std::nothrow) UpdateQueue());
+  if (!g_queue->Event()) FatalStartupError(IDS_NO_MEMORY_DISPATCHER);
   StartListening(*g_listener);
   g_initialised = true;
+  ReleaseUpdateThreads();
 }
 
 void ShutDown() {
   if (!g_initialised) return;
+  StopUpdateThreads();
   delete g_agent;
   g_agent = nullptr;
   delete g_listener;
   g_listener = nullptr;
   delete g_log;
   g_log = nullptr;
+  delete g_queue;
+  g_queue = nullptr;
   g_initialised = false;
   AfxTermExtensionModule(g_module);
 }
@@ -65,6 +76,7 @@ void ShutDown() {
 ClientAgent* TheAgent() { return g_agent; }
 ClientLog* TheLog() { return g_log; }
 UpdateListener* TheListener() { return g_listener; }
+UpdateQueue* TheUpdateQueue() { return g_queue; }
 
 BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
   if (reason == DLL_PROCESS_ATTACH) {

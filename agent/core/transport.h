@@ -59,6 +59,12 @@ class AGENT_API ServerConnection : public CObject {
   int heartbeatInterval;  // seconds; 999999 until the first heartbeat
   int sinceHeartbeat;     // milliseconds since the last heartbeat
   TransportLimits limits;
+  // Kept by the update receiver thread, under the connection list's lock.
+  unsigned receiverTag;  // the receiver's mark of this object; 0 until it first polls it
+  int updateClosed;      // the update connection hung up or broke: no longer polled
+  ULONGLONG heardAt;     // when the last heartbeat was read (or the receiver first saw it)
+  // The reader of the update socket, fed by the receiver thread.
+  MessageReader& UpdateReader() { return updateReader; }
 
  private:
   int ReadMessageWithin(SOCKET socket, char** message, int* total, int* status, int logNumber, ULONGLONG deadline);

@@ -110,7 +110,9 @@ void LoginDialog::ShowError(const CString& text, UINT captionId) {
 
 int RunLoginDialog(const char* serverName, NetrcEntry& entry, int* status) {
   LoginDialog dialog(LoginHelp(), &entry, serverName);
-  if (dialog.DoModal() == IDOK) return 0;
-  if (status) *status = kStatusLoginCancelled;
-  return -1;
+  bool accepted = dialog.DoModal() == IDOK;
+  // The caller's status tells the last answer: the accepted login's, not that of
+  // a refused attempt before the dialog.
+  if (status) *status = accepted ? dialog.LastStatus() : kStatusLoginCancelled;
+  return accepted ? 0 : -1;
 }

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "agent/admagent.h"
@@ -50,6 +51,15 @@ class ConnectTest : public ConnectFixture {
     EXPECT_TRUE(sim_.WaitForEndedSessions(1, 10000)) << "the request connection stays open";
   }
 };
+
+TEST(ConnectExports, HaveTheirUndecoratedNames) {
+  HMODULE agent = GetModuleHandleA("admagent.dll");
+  ASSERT_NE(nullptr, agent);
+  for (const char* name : {"cfConnectToServer", "cfDisconnectFromServer", "cfGetAuthenticatedUserName",
+                           "cfGetServerVersionString", "cfGetServerVersion", "cfGetDBMSVersion", "cfGetServerType",
+                           "cfGetServerOpSys", "cfServerMachineName"})
+    EXPECT_NE(nullptr, GetProcAddress(agent, name)) << name;
+}
 
 TEST_F(ConnectTest, ModeOneConnectsWithoutLoginAndKeepsTheDefaults) {
   int status = 0;
@@ -98,6 +108,24 @@ TEST_F(ConnectTest, ASecondConnectSendsNothingAndEachDisconnectDropsOneUser) {
   EXPECT_EQ(std::vector<std::string>{"Cannot find dbserver name."}, Messages(tail));
 }
 
+TEST_F(ConnectTest, ConnectsFromSeveralThreadsAtOnceMakeOneServer) {
+  const int kThreads = 6;
+  std::vector<int> results(kThreads, -5);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i)
+    threads.emplace_back([&, i] {
+      int status = 0;
+      results[i] = cfConnectToServer(name_.c_str(), &status, 1);
+    });
+  for (std::thread& t : threads) t.join();
+  EXPECT_EQ(std::vector<int>(kThreads, 0), results);
+  EXPECT_EQ(1, ServerCount());
+  EXPECT_EQ(1, ConnectionCount());
+  EXPECT_EQ(1, sim_.OpenedSessions());
+  ASSERT_NE(nullptr, Server());
+  EXPECT_EQ(kThreads + 1, Server()->refCount);
+}
+
 TEST_F(ConnectTest, ASilentLoginAndTheHandshakeTellTheServersIdentity) {
   identity_.agentVersion = "2.1";
   identity_.dbmsVersion = "9.40.FC2";
@@ -143,14 +171,22 @@ TEST_F(ConnectTest, ASilentLoginAndTheHandshakeTellTheServersIdentity) {
 }
 
 TEST_F(ConnectTest, WithoutThe9999FlagNoHandshakeIsMade) {
-  identity_.offersHandshake = false;
-  Reinstall();
   SaveLogin("dbadmin", "s3cret", "p");
-  int status = 0;
-  ASSERT_EQ(0, Connect(2, &status));
-  EXPECT_EQ(std::vector<int>{2005}, RequestCodes());
-  EXPECT_STREQ("1.0", Server()->serverVersion);
-  EXPECT_STREQ("dbadmin", Server()->authenticatedUser);
+  struct Case {
+    const char* what;
+    std::string data;  // after the reply's status
+  } cases[] = {{"flag off", std::string(4, '\0')}, {"reply without the flag's field", ""}, {"a short field", "\x0f\x27"}};
+  for (const Case& c : cases) {
+    sim_.Handle(2005, [&](const Request&) { return Reply::Status(0, c.data); });
+    size_t before = sim_.Requests().size();
+    int status = 0;
+    ASSERT_EQ(0, Connect(2, &status)) << c.what;
+    std::vector<int> codes = RequestCodes();
+    EXPECT_EQ(std::vector<int>{2005}, std::vector<int>(codes.begin() + static_cast<long>(before), codes.end())) << c.what;
+    EXPECT_STREQ("1.0", Server()->serverVersion) << c.what;
+    EXPECT_STREQ("dbadmin", Server()->authenticatedUser) << c.what;
+    EXPECT_EQ(0, cfDisconnectFromServer(name_.c_str(), &status));
+  }
 }
 
 TEST_F(ConnectTest, ARefusedSilentLoginFailsWithTheServersStatusAndLeavesNothing) {
@@ -239,6 +275,10 @@ TEST_F(ConnectTest, OtherModesAndOverlongNamesOpenNothing) {
   EXPECT_EQ(-1, cfConnectToServer(longName.c_str(), &status, 1));
   EXPECT_EQ(7044, status);
   EXPECT_EQ(-1, cfConnectToServer(nullptr, &status, 1));
+  LogTail tail;
+  EXPECT_EQ(-1, cfConnectToServer("connect_unknown", &status, 1));
+  EXPECT_EQ(7044, status);
+  EXPECT_EQ(std::vector<std::string>{"Dbserver key doesn't exist in KSAHOSTS registry"}, Messages(tail));
   EXPECT_FALSE(sim_.WaitForSessions(1, 300)) << "no connection was opened";
   EXPECT_EQ(0, ConnectionCount());
 }
@@ -259,6 +299,29 @@ TEST_F(ConnectTest, AServerAgentThatNeverCallsBackTimesOut) {
   EXPECT_EQ(7007, status);
   EXPECT_EQ(std::vector<std::string>{"Accept fails, Winsock Error = 10060"}, Messages(tail));
   ExpectNothingLeft();
+}
+
+TEST_F(ConnectTest, ACallBackLeftOverFromAnEarlierSetUpIsNotTakenForTheServers) {
+  SOCKET stray = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in listener{};
+  listener.sin_family = AF_INET;
+  listener.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  listener.sin_port = htons(static_cast<u_short>(TheListener()->GetPort()));
+  ASSERT_EQ(0, connect(stray, reinterpret_cast<sockaddr*>(&listener), sizeof listener));
+  sockaddr_in strayAddress{};
+  int size = sizeof strayAddress;
+  getsockname(stray, reinterpret_cast<sockaddr*>(&strayAddress), &size);
+  int status = 0;
+  ASSERT_EQ(0, Connect(1, &status));
+  sockaddr_in updatePeer{};
+  size = sizeof updatePeer;
+  ASSERT_EQ(0, getpeername(Server()->connection->updateSocket, reinterpret_cast<sockaddr*>(&updatePeer), &size));
+  EXPECT_NE(strayAddress.sin_port, updatePeer.sin_port) << "the update connection is the stray one";
+  DWORD limit = 5000;
+  setsockopt(stray, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&limit), sizeof limit);
+  char byte = 0;
+  EXPECT_EQ(0, recv(stray, &byte, 1, 0)) << "the stray call-back is closed";
+  closesocket(stray);
 }
 
 TEST_F(ConnectTest, TheMachineNameIsANewBufferCutTo257Characters) {

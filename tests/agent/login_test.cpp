@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <lmcons.h>
 
 #include <functional>
 #include <string>
@@ -15,8 +16,10 @@
 #include "agent/core/process_objects.h"
 #include "agent/login/login_dialog.h"
 #include "agent/res/login_ids.h"
+#include "framework/help.h"
 #include "connect_fixture.h"
 #include "log_tail.h"
+#include "registry_guard.h"
 
 namespace {
 
@@ -75,6 +78,8 @@ class LoginTest : public ConnectFixture {
     return result;
   }
 
+  DBServer* Server() { return TheAgent()->servers.Find(name_.c_str()); }
+
   std::string Prompt() const {
     return "Please type your user name and password for the " + name_ + " database server.";
   }
@@ -85,6 +90,7 @@ TEST_F(LoginTest, ASavedEntryWithFlagYOpensTheDialogPrefilledWithoutASilentAttem
   std::string prompt, user, password;
   size_t requestsSeen = 99;
   HWND focus = nullptr, userEdit = nullptr;
+  LONG_PTR exStyle = 0, passwordStyle = 0, saveState = -1;
   DWORD selStart = 1, selEnd = 0;
   int status = 0;
   int result = ConnectWithUser(&status, [&](HWND dialog) {
@@ -93,6 +99,9 @@ TEST_F(LoginTest, ASavedEntryWithFlagYOpensTheDialogPrefilledWithoutASilentAttem
     user = ItemText(dialog, IDC_LOGIN_USER);
     password = ItemText(dialog, IDC_LOGIN_PASSWORD);
     userEdit = GetDlgItem(dialog, IDC_LOGIN_USER);
+    exStyle = GetWindowLongPtrA(dialog, GWL_EXSTYLE);
+    passwordStyle = GetWindowLongPtrA(GetDlgItem(dialog, IDC_LOGIN_PASSWORD), GWL_STYLE);
+    saveState = SendMessageA(GetDlgItem(dialog, IDC_LOGIN_SAVE), BM_GETCHECK, 0, 0);
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     GetGUIThreadInfo(GetWindowThreadProcessId(dialog, nullptr), &info);
@@ -105,6 +114,9 @@ TEST_F(LoginTest, ASavedEntryWithFlagYOpensTheDialogPrefilledWithoutASilentAttem
   EXPECT_EQ("dbadmin", user);
   EXPECT_EQ("s3cret", password);
   EXPECT_EQ(userEdit, focus);
+  EXPECT_TRUE(exStyle & WS_EX_CONTEXTHELP) << "the caption's help button";
+  EXPECT_TRUE(passwordStyle & ES_PASSWORD);
+  EXPECT_EQ(BST_UNCHECKED, saveState);
   EXPECT_EQ(0u, selStart);
   EXPECT_EQ(7u, selEnd) << "the whole user name is selected";
   ASSERT_EQ(0, result) << status;
@@ -115,6 +127,8 @@ TEST_F(LoginTest, ASavedEntryWithFlagYOpensTheDialogPrefilledWithoutASilentAttem
 
 TEST_F(LoginTest, ARefusedSilentLoginFallsBackToTheDialogWhichShowsEachRefusalAndStaysOpen) {
   identity_.users["operator"] = Account{"op", 60046};
+  identity_.users["odd"] = Account{"odd", 12345};
+  identity_.offersHandshake = false;  // the status then comes from the logins alone
   Reinstall();
   SaveLogin("dbadmin", "wrong", "p");
   CString notAuthenticated, notAdmin;
@@ -135,6 +149,10 @@ TEST_F(LoginTest, ARefusedSilentLoginFallsBackToTheDialogWhichShowsEachRefusalAn
     SetItemText(dialog, IDC_LOGIN_PASSWORD, "op");
     Press(dialog, IDOK);
     refusals.push_back(DismissRefusal());
+    SetItemText(dialog, IDC_LOGIN_USER, "odd");
+    SetItemText(dialog, IDC_LOGIN_PASSWORD, "odd");
+    Press(dialog, IDOK);
+    refusals.push_back(DismissRefusal());
     openAfterRefusals = IsWindow(dialog) && IsWindowVisible(dialog);
     SetItemText(dialog, IDC_LOGIN_USER, "dbadmin");
     SetItemText(dialog, IDC_LOGIN_PASSWORD, "s3cret");
@@ -144,11 +162,12 @@ TEST_F(LoginTest, ARefusedSilentLoginFallsBackToTheDialogWhichShowsEachRefusalAn
   EXPECT_EQ(std::vector<int>{2005}, codesAtOpening) << "the silent attempt came first";
   EXPECT_EQ("dbadmin", user) << "the refused entry fills the dialog";
   EXPECT_EQ("wrong", password);
-  EXPECT_EQ((std::vector<std::string>{static_cast<const char*>(notAuthenticated), static_cast<const char*>(notAdmin)}),
+  EXPECT_EQ((std::vector<std::string>{static_cast<const char*>(notAuthenticated), static_cast<const char*>(notAdmin),
+                                      "The login failed, status 12345."}),
             refusals);
   EXPECT_TRUE(openAfterRefusals);
   ASSERT_EQ(0, result) << status;
-  EXPECT_EQ(0, status);
+  EXPECT_EQ(0, status) << "the accepted login's status, not the refused silent one's";
   NetrcEntry saved = ReadLogin();
   EXPECT_STREQ("dbadmin", saved.user);
   EXPECT_STREQ("s3cret", saved.password);
@@ -175,26 +194,112 @@ TEST_F(LoginTest, SavingWithAnEmptyPasswordSavesFlagN) {
   EXPECT_STREQ("n", saved.flag);
 }
 
-TEST_F(LoginTest, WithNothingSavedTheDialogOffersTheLastDialogUserAndCancelLeavesNothing) {
-  CopyField(TheAgent()->lastUserName, "lastone", sizeof TheAgent()->lastUserName);
-  CopyField(TheAgent()->lastPassword, "lastpw", sizeof TheAgent()->lastPassword);
-  std::string user, password;
-  LogTail tail;
+TEST_F(LoginTest, WithNothingSavedTheDialogOffersTheLastDialogUserElseTheWindowsUser) {
+  char windowsUser[UNLEN + 1] = "";
+  DWORD length = sizeof windowsUser;
+  ASSERT_TRUE(GetUserNameA(windowsUser, &length));
+  struct Case {
+    const char* lastUser;
+    const char* lastPassword;
+    std::string user;
+    std::string password;
+  } cases[] = {{"lastone", "lastpw", "lastone", "lastpw"}, {"", "", std::string(windowsUser).substr(0, 18), ""}};
+  int ended = 0;
+  for (const Case& c : cases) {
+    CopyField(TheAgent()->lastUserName, c.lastUser, sizeof TheAgent()->lastUserName);
+    CopyField(TheAgent()->lastPassword, c.lastPassword, sizeof TheAgent()->lastPassword);
+    std::string user, password;
+    LogTail tail;
+    int status = 0;
+    int result = ConnectWithUser(&status, [&](HWND dialog) {
+      user = ItemText(dialog, IDC_LOGIN_USER);
+      password = ItemText(dialog, IDC_LOGIN_PASSWORD);
+      Press(dialog, IDCANCEL);
+    });
+    EXPECT_EQ(c.user, user);
+    EXPECT_EQ(c.password, password);
+    EXPECT_EQ(-1, result);
+    EXPECT_EQ(7043, status) << "cancelled";
+    EXPECT_EQ(0, ServerCount());
+    EXPECT_EQ(0, ConnectionCount());
+    EXPECT_TRUE(tail.Lines().empty()) << "a cancel is not a failure to log";
+    EXPECT_TRUE(sim_.WaitForEndedSessions(++ended, 10000));
+  }
+  EXPECT_TRUE(RequestCodes().empty());
+}
+
+TEST_F(LoginTest, TheDialogCutsTheUserTo18AndThePasswordTo15Characters) {
+  identity_.users["abcdefghijklmnopqr"] = Account{"fifteen-chars-x"};
+  Reinstall();
   int status = 0;
   int result = ConnectWithUser(&status, [&](HWND dialog) {
-    user = ItemText(dialog, IDC_LOGIN_USER);
-    password = ItemText(dialog, IDC_LOGIN_PASSWORD);
+    SetItemText(dialog, IDC_LOGIN_USER, "abcdefghijklmnopqrSTU");
+    SetItemText(dialog, IDC_LOGIN_PASSWORD, "fifteen-chars-xYZ");
+    Press(dialog, IDOK);
+  });
+  ASSERT_EQ(0, result) << status;
+  EXPECT_STREQ("abcdefghijklmnopqr", TheAgent()->lastUserName);
+  EXPECT_STREQ("fifteen-chars-x", TheAgent()->lastPassword);
+  EXPECT_STREQ("abcdefghijklmnopqr", Server()->authenticatedUser);
+}
+
+// What the dialog asked of WinHelp.
+struct HelpCall {
+  HWND window = nullptr;
+  std::string file;
+  UINT command = 0;
+  std::vector<DWORD> block;
+};
+HelpCall g_helpCall;
+
+BOOL WINAPI RecordHelp(HWND window, LPCSTR file, UINT command, ULONG_PTR data) {
+  g_helpCall.window = window;
+  g_helpCall.file = file ? file : "";
+  g_helpCall.command = command;
+  const DWORD* block = reinterpret_cast<const DWORD*>(data);
+  g_helpCall.block.assign(block, block + 4);
+  return TRUE;
+}
+
+TEST_F(LoginTest, HelpOnAControlOfTheDialogShowsItsTopicFromTheAgentsHelpFile) {
+  RegistryGuard setup(HKEY_LOCAL_MACHINE, "Software\\Vendrel\\Orvane\\CurrentVersion\\Setup");
+  setup.Set("PathName", "C:\\Orvane");
+  SetUpLoginHelp();
+  AFX_WINHELP_PROC previous = AfxSetWinHelpProc(RecordHelp);
+  g_helpCall = HelpCall();
+  HWND userEdit = nullptr;
+  int status = 0;
+  ConnectWithUser(&status, [&](HWND dialog) {
+    userEdit = GetDlgItem(dialog, IDC_LOGIN_USER);
+    HELPINFO info{};
+    info.cbSize = sizeof info;
+    info.iContextType = HELPINFO_WINDOW;
+    info.iCtrlId = IDC_LOGIN_USER;
+    info.hItemHandle = userEdit;
+    SendMessageA(dialog, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+    SendMessageA(dialog, WM_COMMANDHELP, 0, 0);
     Press(dialog, IDCANCEL);
   });
-  EXPECT_EQ("lastone", user);
-  EXPECT_EQ("lastpw", password);
-  EXPECT_EQ(-1, result);
+  AfxSetWinHelpProc(previous);
+  LoginHelp()->SetHelpFile("");
+  EXPECT_EQ(userEdit, g_helpCall.window) << "shown beside the control";
+  EXPECT_EQ("C:\\Orvane\\help\\admagent.hlp", g_helpCall.file);
+  EXPECT_EQ(static_cast<UINT>(HELP_WM_HELP), g_helpCall.command);
+  EXPECT_EQ((std::vector<DWORD>{IDC_LOGIN_USER, 0x90002, 0, 0}), g_helpCall.block);
   EXPECT_EQ(7043, status);
-  EXPECT_EQ(0, ServerCount());
-  EXPECT_EQ(0, ConnectionCount());
-  EXPECT_TRUE(tail.Lines().empty()) << "a cancel is not a failure to log";
-  EXPECT_TRUE(sim_.WaitForEndedSessions(1, 10000));
-  EXPECT_TRUE(RequestCodes().empty());
+}
+
+TEST(LoginHelp, TheHelpFileLiesUnderTheInstallationFolder) {
+  const char* key = "Software\\Vendrel\\Orvane\\CurrentVersion\\Setup";
+  RegistryGuard setup(HKEY_LOCAL_MACHINE, key);
+  setup.Remove("PathName");
+  MoxHelp* help = LoginHelp();
+  help->SetHelpFile("");
+  SetUpLoginHelp();
+  EXPECT_STREQ("", help->GetHelpFile()) << "no installation folder: no help file";
+  setup.Set("PathName", "C:\\Orvane");
+  SetUpLoginHelp();
+  EXPECT_STREQ("C:\\Orvane\\help\\admagent.hlp", help->GetHelpFile());
 }
 
 TEST(LoginHelp, TheDialogsControlsHaveTheirHelpContexts) {

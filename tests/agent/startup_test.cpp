@@ -40,6 +40,18 @@ class PortsTaken {
     }
   }
   int Left() const { return left_; }
+  // Whether this object holds the port (other programs on the machine may hold
+  // some of the range, and free them at any time).
+  bool Holds(int port) const {
+    for (SOCKET s : sockets_) {
+      sockaddr_in address{};
+      int size = sizeof address;
+      getsockname(s, reinterpret_cast<sockaddr*>(&address), &size);
+      if (ntohs(address.sin_port) == port) return true;
+    }
+    return false;
+  }
+  size_t Count() const { return sockets_.size(); }
   ~PortsTaken() {
     for (SOCKET s : sockets_) closesocket(s);
   }
@@ -76,16 +88,18 @@ std::string Child() { return "\"" + BuildFolderPath("agent_startup_child.exe") +
 
 TEST(Startup, TheListenerFindsTheOneFreePortFrom3000Upwards) {
   ChildOutcome outcome;
-  int left = 0;
-  {
-    PortsTaken taken(true);
-    left = taken.Left();
-    ASSERT_NE(0, left);
-    outcome = RunUntilMessageBox(Child(), "admagent.DLL Error");
-  }
+  PortsTaken taken(true);
+  int left = taken.Left();
+  ASSERT_NE(0, left);
+  outcome = RunUntilMessageBox(Child(), "admagent.DLL Error");
   EXPECT_FALSE(outcome.boxShown);
   ASSERT_TRUE(outcome.exited);
-  EXPECT_EQ(static_cast<DWORD>(left), outcome.exitCode) << "the child's listener port";
+  int port = static_cast<int>(outcome.exitCode);
+  EXPECT_TRUE(port >= 3000 && port < 3100 && !taken.Holds(port)) << "the child's listener port " << port;
+  // With no other program in the range, the one port left is the child's.
+  if (taken.Count() == 99) {
+    EXPECT_EQ(left, port);
+  }
 }
 
 TEST(Startup, AllOneHundredPortsTakenIsFatalWithMessage60006) {
@@ -93,9 +107,11 @@ TEST(Startup, AllOneHundredPortsTakenIsFatalWithMessage60006) {
   CString expected;
   ASSERT_TRUE(expected.LoadString(60006));
   ChildOutcome outcome;
-  {
+  for (int attempt = 0; attempt < 5; ++attempt) {
     PortsTaken taken;
     outcome = RunUntilMessageBox(Child(), "admagent.DLL Error");
+    // A child that started got a port another program freed meanwhile: again.
+    if (outcome.boxShown || !outcome.exited || taken.Holds(static_cast<int>(outcome.exitCode))) break;
   }
   ASSERT_TRUE(outcome.boxShown);
   EXPECT_EQ(std::string(expected), outcome.boxText);

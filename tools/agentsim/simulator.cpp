@@ -94,6 +94,7 @@ bool Simulator::Start(int port) {
 }
 
 void Simulator::Stop() {
+  StopHeartbeats();
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (stopping_ && listener_ == INVALID_SOCKET) return;
@@ -324,6 +325,10 @@ std::vector<Request> Simulator::Requests() {
 long long Simulator::RequestBytes() {
   std::lock_guard<std::mutex> lock(mutex_);
   return requestBytes_;
+}
+
+bool Simulator::SendUpdate(const std::shared_ptr<Session>& session, const std::string& bytes) {
+  return SendMessage(*session, session->update, bytes, Faults{});
 }
 
 }  // namespace agentsim

@@ -91,6 +91,16 @@ class Simulator {
   bool Push(int32_t code, const std::string& serverName, const std::string& payload, const Faults& faults = {});
   // Closes the latest session's connections.
   void HangUp();
+  // Pushes count copies of one message in as few sends as the bytes allow.
+  bool PushBurst(int32_t code, const std::string& serverName, const std::string& payload, int count);
+
+  // Heartbeats (message 2007 announcing intervalSeconds) on the update
+  // connection of every open session: one at once, then one per interval.
+  void StartHeartbeats(const std::string& serverName, int intervalSeconds);
+  // The fault of a Server Agent that falls silent: no more heartbeats.
+  void StopHeartbeats();
+  // Announces on the latest session that the Server Agent is going away (2003).
+  bool GoAway(const std::string& serverName);
 
   std::vector<Request> Requests();
   // Bytes read from request connections after the announcements.
@@ -103,6 +113,10 @@ class Simulator {
   void Answer(Session& session);
   bool OpenSession(Session& session);
   Handler HandlerFor(int32_t code);
+  void BeatLoop();
+  void BeatAll();
+  // Sends a message (or several, back to back) on a session's update connection.
+  bool SendUpdate(const std::shared_ptr<Session>& session, const std::string& bytes);
   bool SendMessage(Session& session, SOCKET socket, const std::string& message, const Faults& faults);
 
   SOCKET listener_ = INVALID_SOCKET;
@@ -125,6 +139,12 @@ class Simulator {
   int opened_ = 0;
   int ended_ = 0;
   bool stopping_ = false;
+
+  std::thread beatThread_;
+  std::condition_variable beatChanged_;
+  std::string beatName_;
+  int beatSeconds_ = 0;
+  bool beating_ = false;
 };
 
 // The bytes of a whole message: header (code, name, length) and payload.

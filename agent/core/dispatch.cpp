@@ -1,0 +1,50 @@
+// DBServer::Dispatch: a pushed message handed to the service it is for, on the
+// dispatcher thread under the server table's lock.
+#include "agent/core/dispatch.h"
+
+#include "agent/core/async_update.h"
+#include "agent/core/dbserver.h"
+#include "agent/core/update_codes.h"
+#include "agent/core/update_loss.h"
+#include "agent/core/wire.h"
+
+namespace {
+
+struct RouteEntry {
+  int code;
+  UpdateRoute route;
+};
+
+const RouteEntry kRoutes[] = {
+    {1004, UpdateRoute::kEngineAndSpaces}, {1119, UpdateRoute::kEngineAndSpaces},
+    {1011, UpdateRoute::kConnectedUsers},  {1022, UpdateRoute::kSessions},
+    {1030, UpdateRoute::kAlerts},          {1044, UpdateRoute::kAlerts},
+    {1066, UpdateRoute::kSpaces},          {1067, UpdateRoute::kSpaces},
+    {1088, UpdateRoute::kReports},         {1090, UpdateRoute::kReports},
+    {1091, UpdateRoute::kReports},         {1092, UpdateRoute::kReports},
+    {1126, UpdateRoute::kBackupRestore},   {1127, UpdateRoute::kBackupRestore},
+    {1138, UpdateRoute::kBackupRestore},   {kPushGoingAway, UpdateRoute::kGoingAway},
+};
+
+}  // namespace
+
+UpdateRoute RouteOf(int code) {
+  for (const RouteEntry& entry : kRoutes)
+    if (entry.code == code) return entry.route;
+  return UpdateRoute::kNone;
+}
+
+void DBServer::Dispatch(AsyncUpdate* update) {
+  if (!update || update->total < kHeaderSize) return;
+  switch (RouteOf(GetInt32(update->buffer + kHeaderCodeOffset))) {
+    case UpdateRoute::kGoingAway:
+      // May destroy this server: nothing of it is used afterwards.
+      AnnounceLostServer(name, DisconnectWindow());
+      return;
+    default:
+      // The services that handle the other pushed codes are not part of the
+      // library yet; their members are null, and a message for a service the
+      // server does not have is dropped.
+      return;
+  }
+}

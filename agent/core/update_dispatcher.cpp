@@ -1,0 +1,54 @@
+// The dispatcher thread: sleeps on the update queue's event, then routes every
+// queued update to the server named in its header, under the server table's lock.
+#include "agent/core/async_update.h"
+#include "agent/core/client_agent.h"
+#include "agent/core/process_objects.h"
+#include "agent/core/update_queue.h"
+#include "agent/core/update_threads.h"
+#include "agent/core/wire.h"
+
+namespace {
+
+CCriticalSectionLock g_observerLock;
+DispatchObserver g_observer = nullptr;
+void* g_observerContext = nullptr;
+
+void Observe(const AsyncUpdate& update, bool routed) {
+  CSingleLock guard(g_observerLock);
+  if (g_observer) g_observer(g_observerContext, update, routed);
+}
+
+// Routes one update and destroys it, found or not.
+void Route(ClientAgent& agent, AsyncUpdate* update) {
+  MessageHeader header = ReadHeader(update->buffer);  // the receiver queues whole headers only
+  bool routed = false;
+  {
+    CSingleLock guard(agent.servers.Mutex());
+    if (DBServer* server = agent.servers.Find(header.serverName)) {
+      server->Dispatch(update);
+      routed = true;
+    }
+  }
+  Observe(*update, routed);
+  delete update;
+}
+
+}  // namespace
+
+void SetDispatchObserver(DispatchObserver observer, void* context) {
+  CSingleLock guard(g_observerLock);
+  g_observer = observer;
+  g_observerContext = context;
+}
+
+DWORD WINAPI UpdateDispatcher(LPVOID) {
+  if (!AwaitUpdateStart()) return 0;
+  for (;;) {
+    UpdateQueue* queue = TheUpdateQueue();
+    ClientAgent* agent = TheAgent();
+    if (!queue || !agent || UpdateThreadsStopping()) return 0;
+    if (WaitForSingleObject(queue->Event(), INFINITE) != WAIT_OBJECT_0) return 0;
+    if (UpdateThreadsStopping()) return 0;
+    while (AsyncUpdate* update = queue->Get()) Route(*agent, update);
+  }
+}

@@ -1,0 +1,37 @@
+// The hand-over of pushed messages from the receiver thread to the dispatcher
+// thread: a list in arrival order, guarded by a critical section, and an
+// auto-reset event that wakes the dispatcher.
+#pragma once
+#include <windows.h>
+
+#include <deque>
+
+#include "agent/core/agent_api.h"
+#include "agent/core/async_update.h"
+#include "framework/lock.h"
+
+class AGENT_API UpdateQueue {
+ public:
+  UpdateQueue();
+  // Destroys the updates still queued and closes the event.
+  ~UpdateQueue();
+  UpdateQueue(const UpdateQueue&) = delete;
+  UpdateQueue& operator=(const UpdateQueue&) = delete;
+
+  // Appends the update (the queue owns it until Get). The event is signalled
+  // when the queue was empty: the dispatcher empties the queue after each
+  // wake-up, so a queue that already held updates has a wake-up pending.
+  void Put(AsyncUpdate* update);
+  // The oldest update, handed to the caller; null when the queue is empty.
+  AsyncUpdate* Get();
+  // Signalled when updates arrive; null when it could not be created.
+  HANDLE Event() const { return event; }
+  // The number of updates waiting.
+  int Count();
+
+ private:
+  std::deque<AsyncUpdate*> updates;  // allocated in blocks, not per node
+  CCriticalSectionLock lock;
+  HANDLE event;
+  bool eventCreated;
+};

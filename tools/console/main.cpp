@@ -1,0 +1,143 @@
+// console.exe: the demo console. It starts a Server Agent simulator, names it in
+// the host directory, saves a login for it, connects to it silently through
+// admagent, prints what the connection learned about the server, disconnects;
+// then connects again, shows the Server Agent's heartbeats and the announcement
+// of its going away, and exits. Exit code 0 when every step worked.
+#include <cstdio>
+
+#include "agent/admagent.h"
+#include "demo_server.h"
+#include "update_watch.h"
+
+namespace {
+
+const char kServerName[] = "demo_srv";
+const char kUser[] = "dbadmin";
+const int kSilent = 2;
+const int kHeartbeatSeconds = 1;
+const DWORD kHeartbeatWatchMs = 3500;
+
+void Row(const char* label, const char* value) { printf("    %-26s %s\n", label, value); }
+
+// Prints what cfConnectToServer and the Server Agent said about the server; false
+// when a call fails.
+bool ShowServer(const char* name) {
+  CString version, dbms, type, user;
+  int opSys = 0;
+  int isVersion2 = 0;
+  int status = 0;
+  if (cfGetServerVersionString(name, &version) != 0 || cfGetDBMSVersion(name, &dbms) != 0 ||
+      cfGetServerType(name, &type) != 0 || cfGetServerOpSys(name, &opSys) != 0 ||
+      cfGetAuthenticatedUserName(name, &user) != 0 || cfGetServerVersion(name, &isVersion2, &status) != 0) {
+    printf("  reading the server's details failed\n");
+    return false;
+  }
+  char* machine = nullptr;
+  if (cfServerMachineName(name, &machine, &status) != 0) {
+    printf("  asking for the machine name failed (status %d)\n", status);
+    return false;
+  }
+  CString os;
+  os.Format("%d", opSys);
+  Row("Server Agent version:", version);
+  Row("protocol:", isVersion2 ? "version 2 (handshake made)" : "version 1");
+  Row("Database server version:", dbms);
+  Row("Server type:", type);
+  Row("Operating system code:", os);
+  Row("Machine name:", machine);
+  Row("Logged in as:", user);
+  delete[] machine;  // admagent's buffer: the caller frees it with delete[]
+  return true;
+}
+
+bool Connect(const char* name) {
+  printf("Connecting to %s silently (saved login) ...\n", name);
+  int status = 0;
+  if (cfConnectToServer(name, &status, kSilent) != 0) {
+    printf("  the connection failed: status %d (see client.log)\n", status);
+    return false;
+  }
+  printf("  connected.\n");
+  return true;
+}
+
+// Prints each heartbeat the agent hears within the watch time; false when none came.
+bool WatchHeartbeats(const char* name) {
+  printf("  watching heartbeats for %.1f s:\n", kHeartbeatWatchMs / 1000.0);
+  int heard = 0;
+  int lastSince = -1;
+  ULONGLONG start = GetTickCount64();
+  while (GetTickCount64() - start < kHeartbeatWatchMs) {
+    int interval = 0;
+    int since = 0;
+    if (!HeartbeatState(name, &interval, &since)) break;
+    if (interval != 999999 && (lastSince < 0 || since < lastSince)) {
+      ++heard;
+      printf("    %5.1f s  heartbeat: the Server Agent will report every %d s\n",
+             (GetTickCount64() - start) / 1000.0, interval);
+    }
+    lastSince = interval != 999999 ? since : -1;
+    Sleep(50);
+  }
+  printf("  %d heartbeats heard\n", heard);
+  return heard > 0;
+}
+
+// The Server Agent announces that it is going away; the agent disconnects the
+// server and tells the console's window.
+bool ShowGoingAway(DemoServer& server, LostServerWindow& window) {
+  printf("  the Server Agent announces that it is going away (message 2003) ...\n");
+  if (!server.Simulator().GoAway(server.Name())) {
+    printf("  the simulator could not send it\n");
+    return false;
+  }
+  std::string lost;
+  if (!window.WaitForLostServer(&lost, 10000)) {
+    printf("  no lost-server notification came\n");
+    return false;
+  }
+  CString type;
+  bool gone = cfGetServerType(lost.c_str(), &type) != 0;
+  printf("  the console's window got message 1145 for server \"%s\"; %s\n", lost.c_str(),
+         gone ? "the server is no longer connected." : "but the server is still connected!");
+  return gone;
+}
+
+}  // namespace
+
+int main() {
+  setvbuf(stdout, nullptr, _IONBF, 0);
+  printf("Demo console of the administration client agent\n\n");
+  DemoServer server(kServerName, kUser);
+  if (!server.Start()) return 1;
+  printf("Server Agent simulator listening on 127.0.0.1:%d\n", server.Port());
+  printf("  host directory: server \"%s\" at host %s, service %d\n", server.Name().c_str(), server.Host().c_str(),
+         server.Port());
+  printf("  saved login for host %s: user \"%s\", password saved encrypted\n\n", server.Host().c_str(),
+         server.User().c_str());
+
+  if (!Connect(kServerName)) return 1;
+  bool shown = ShowServer(kServerName);
+
+  printf("\nDisconnecting from %s ...\n", kServerName);
+  int status = 0;
+  if (cfDisconnectFromServer(kServerName, &status) != 0) {
+    printf("  the disconnection failed: status %d\n", status);
+    return 1;
+  }
+  printf("  disconnected.\n\n");
+
+  printf("The update channel\n");
+  LostServerWindow window;
+  if (!window.Created()) {
+    printf("  the console's window cannot be made\n");
+    return 1;
+  }
+  if (!Connect(kServerName)) return 1;
+  server.Simulator().StartHeartbeats(kServerName, kHeartbeatSeconds);
+  bool heard = WatchHeartbeats(kServerName);
+  bool announced = ShowGoingAway(server, window);
+
+  printf("\nDemo finished.\n");
+  return shown && heard && announced ? 0 : 1;
+}

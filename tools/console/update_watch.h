@@ -1,0 +1,29 @@
+// What the demo console shows of the update channel: the heartbeats as the agent
+// hears them, and the lost-server notification (message 1145) that a window of
+// the console receives.
+#pragma once
+#include <string>
+
+#include "framework/wnd.h"
+
+// The heartbeat interval the agent last heard from the server's Server Agent
+// and the milliseconds since; false when the server has no open connection.
+bool HeartbeatState(const char* serverName, int* intervalSeconds, int* sinceMs);
+
+// A hidden window that the agent tells about lost servers for as long as it lives.
+class LostServerWindow {
+ public:
+  LostServerWindow();
+  ~LostServerWindow();
+  LostServerWindow(const LostServerWindow&) = delete;
+  LostServerWindow& operator=(const LostServerWindow&) = delete;
+
+  bool Created() const { return window_.m_hWnd != nullptr; }
+  // Runs the window's messages until a 1145 arrives: the lost server's name
+  // (the copy it carried is freed here, as a console must). False when none
+  // came within timeoutMs.
+  bool WaitForLostServer(std::string* name, DWORD timeoutMs);
+
+ private:
+  CWnd window_;
+};
