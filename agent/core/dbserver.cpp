@@ -14,7 +14,11 @@ void CopyLoaded(char* dest, int width, UINT id) {
   CopyField(dest, text, width);
 }
 
+volatile LONG g_liveServers = 0;
+
 }  // namespace
+
+int DBServer::Live() { return InterlockedCompareExchange(&g_liveServers, 0, 0); }
 
 DBServer::DBServer(const char* serverName, ServerConnection* serverConnection, int type)
     : alerts(nullptr),
@@ -41,11 +45,13 @@ DBServer::DBServer(const char* serverName, ServerConnection* serverConnection, i
   CopyField(serverLocale, "", sizeof serverLocale);
   CopyField(authenticatedUser, "", sizeof authenticatedUser);
   CreateServices(*this);
+  InterlockedIncrement(&g_liveServers);
 }
 
 DBServer::~DBServer() {
   DestroyServices(*this);
   if (ownsConnection) delete connection;
+  InterlockedDecrement(&g_liveServers);
 }
 
 void DBServer::AdoptConnection(ServerConnection* closed) {

@@ -27,6 +27,8 @@ class AGENT_API DBServer {
   DBServer& operator=(const DBServer&) = delete;
 
   const char* Name() const { return name; }
+  // Server objects alive in the process (a leak shows in tests).
+  static int Live();
 
   // References held by the table and by each connect call not yet undone. The
   // callers hold the server table's lock. Release destroys the server when the

@@ -7,6 +7,10 @@
 #include "agent/core/update_codes.h"
 #include "agent/core/update_loss.h"
 #include "agent/core/wire.h"
+#include "agent/services/alerts.h"
+#include "agent/services/connected_users.h"
+#include "agent/services/engine_state.h"
+#include "agent/services/sessions.h"
 
 namespace {
 
@@ -34,17 +38,38 @@ UpdateRoute RouteOf(int code) {
   return UpdateRoute::kNone;
 }
 
+namespace {
+
+// A message for a service the server does not have (a null member) is dropped.
+void HandTo(Subscription* service, AsyncUpdate* update) {
+  if (service) service->HandleAsyncUpdate(update);
+}
+
+}  // namespace
+
 void DBServer::Dispatch(AsyncUpdate* update) {
   if (!update || update->total < kHeaderSize) return;
   switch (RouteOf(GetInt32(update->buffer + kHeaderCodeOffset))) {
+    case UpdateRoute::kEngineAndSpaces:
+      // Then the spaces service, which is not part of the library yet.
+      HandTo(engineState, update);
+      return;
+    case UpdateRoute::kConnectedUsers:
+      HandTo(connectedUsers, update);
+      return;
+    case UpdateRoute::kSessions:
+      HandTo(sessions, update);
+      return;
+    case UpdateRoute::kAlerts:
+      HandTo(alerts, update);
+      return;
     case UpdateRoute::kGoingAway:
       // May destroy this server: nothing of it is used afterwards.
       AnnounceLostServer(name, DisconnectWindow());
       return;
     default:
-      // The services that handle the other pushed codes are not part of the
-      // library yet; their members are null, and a message for a service the
-      // server does not have is dropped.
+      // Spaces, reports and backups: their services are not part of the
+      // library yet, so the server has none and the message is dropped.
       return;
   }
 }

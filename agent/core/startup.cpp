@@ -10,6 +10,7 @@
 #include "agent/core/update_queue.h"
 #include "agent/core/update_threads.h"
 #include "agent/login/login_dialog.h"
+#include "agent/services/subscription.h"
 #include "agent/res/admagent_ids.h"
 #include "framework/module.h"
 
@@ -51,6 +52,7 @@ void StartUp(HINSTANCE instance) {
   g_listener = Required(new (std::nothrow) UpdateListener());
   g_queue = Required(new (std::nothrow) UpdateQueue());
   if (!g_queue->Event()) FatalStartupError(IDS_NO_MEMORY_DISPATCHER);
+  SetNewerUpdateProbe(UpdateWaits);
   StartListening(*g_listener);
   g_initialised = true;
   ReleaseUpdateThreads();

@@ -175,6 +175,12 @@ int WaitReady(SOCKET socket, int direction, int* status, DWORD timeoutMs) {
   return FD_ISSET(socket, &set) ? 1 : 0;
 }
 
+namespace {
+volatile LONG g_liveConnections = 0;
+}  // namespace
+
+int ServerConnection::Live() { return InterlockedCompareExchange(&g_liveConnections, 0, 0); }
+
 ServerConnection::ServerConnection(const char* name)
     : updateSocket(0),
       winsockReady(0),
@@ -192,10 +198,12 @@ ServerConnection::ServerConnection(const char* name)
   WSADATA data;
   winsockReady = WSAStartup(MAKEWORD(1, 1), &data) == 0 ? 1 : 0;
   CopyField(serverName, name ? name : "", sizeof serverName);
+  InterlockedIncrement(&g_liveConnections);
 }
 
 ServerConnection::~ServerConnection() {
   if (winsockReady) WSACleanup();
+  InterlockedDecrement(&g_liveConnections);
 }
 
 int ServerConnection::Connect(int* status) {

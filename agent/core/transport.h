@@ -34,6 +34,8 @@ class AGENT_API ServerConnection : public CObject {
   ~ServerConnection() override;
 
   const char* Name() const { return serverName; }
+  // Connection objects alive in the process (a leak shows in tests).
+  static int Live();
 
   // Opens the request connection to the Server Agent that the host directory
   // names for this server. 0, or -1 with the status and one log line.

@@ -1,5 +1,10 @@
 #include "agent/core/update_queue.h"
 
+#include <cstring>
+
+#include "agent/core/process_objects.h"
+#include "agent/core/wire.h"
+
 UpdateQueue::UpdateQueue() : event(CreateEventA(nullptr, FALSE, FALSE, nullptr)), eventCreated(event != nullptr) {}
 
 UpdateQueue::~UpdateQueue() {
@@ -26,4 +31,19 @@ AsyncUpdate* UpdateQueue::Get() {
 int UpdateQueue::Count() {
   CSingleLock guard(lock);
   return static_cast<int>(updates.size());
+}
+
+bool UpdateQueue::Holds(const char* serverName, int code) {
+  if (!serverName) return false;
+  CSingleLock guard(lock);
+  for (AsyncUpdate* update : updates) {
+    MessageHeader header = ReadHeader(update->buffer);
+    if (header.code == code && strcmp(header.serverName, serverName) == 0) return true;
+  }
+  return false;
+}
+
+bool UpdateWaits(const char* serverName, int code) {
+  UpdateQueue* queue = TheUpdateQueue();
+  return queue && queue->Holds(serverName, code);
 }

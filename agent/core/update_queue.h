@@ -28,6 +28,8 @@ class AGENT_API UpdateQueue {
   HANDLE Event() const { return event; }
   // The number of updates waiting.
   int Count();
+  // Whether an update of that code for that server waits.
+  bool Holds(const char* serverName, int code);
 
  private:
   std::deque<AsyncUpdate*> updates;  // allocated in blocks, not per node
@@ -35,3 +37,7 @@ class AGENT_API UpdateQueue {
   HANDLE event;
   bool eventCreated;
 };
+
+// Whether an update of that code for that server waits in the process's queue:
+// the services' probe for notifications that a newer update will supersede.
+AGENT_API bool UpdateWaits(const char* serverName, int code);

@@ -243,6 +243,53 @@ TEST_F(LoginTest, TheDialogCutsTheUserTo18AndThePasswordTo15Characters) {
   EXPECT_STREQ("abcdefghijklmnopqr", Server()->authenticatedUser);
 }
 
+// A server that goes away while the dialog of another one is open (the set-up
+// holds the server table) is disconnected and announced once the set-up ends.
+TEST_F(LoginTest, AServerGoingAwayWhileTheDialogIsOpenIsAnnouncedAfterIt) {
+  const std::string other = "login_srv2";
+  agentsim::Simulator otherSim;
+  ASSERT_TRUE(otherSim.Start());
+  HostsEntry entry{};
+  lstrcpynA(entry.serverName, other.c_str(), sizeof entry.serverName);
+  lstrcpynA(entry.host, "127.0.0.1", sizeof entry.host);
+  lstrcpynA(entry.service, std::to_string(otherSim.Port()).c_str(), sizeof entry.service);
+  ASSERT_EQ(0, VdrlRegSqlHostsAdd(nullptr, &entry));
+  int status = 0;
+  ASSERT_EQ(0, cfConnectToServer(other.c_str(), &status, 1));
+  CWnd window;
+  ASSERT_TRUE(window.CreateEx(0, "STATIC", "lost servers", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  cfSetWindowForDisconnectNotification(&window);
+
+  bool sent = false;
+  int result = ConnectWithUser(&status, [&](HWND dialog) {
+    sent = otherSim.GoAway(other);
+    Sleep(500);  // the update waits for the server table meanwhile
+    Press(dialog, IDCANCEL);
+  });
+  EXPECT_TRUE(sent);
+  EXPECT_EQ(-1, result);
+  EXPECT_EQ(7043, status);
+
+  std::string lost;
+  ULONGLONG deadline = GetTickCount64() + 10000;
+  while (lost.empty() && GetTickCount64() < deadline) {
+    MSG msg;
+    while (PeekMessageA(&msg, window.m_hWnd, 0, 0, PM_REMOVE)) {
+      if (msg.message != WM_DBSERVER_DISCONNECTED) continue;
+      char* copy = reinterpret_cast<char*>(msg.wParam);
+      lost = copy;
+      delete[] copy;
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
+  cfSetWindowForDisconnectNotification(nullptr);
+  window.DestroyWindow();
+  EXPECT_EQ(other, lost);
+  EXPECT_EQ(nullptr, TheAgent()->servers.Find(other.c_str()));
+  otherSim.Stop();
+  VdrlRegSqlHostsRemove(nullptr, other.c_str());
+}
+
 // What the dialog asked of WinHelp.
 struct HelpCall {
   HWND window = nullptr;

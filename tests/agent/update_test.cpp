@@ -37,6 +37,12 @@ TEST(UpdateQueueTest, HandsOutInArrivalOrderAndSignalsWhenUpdatesArrive) {
     EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(queue.Event(), 0));
     EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(queue.Event(), 0)) << "auto-reset";
     EXPECT_EQ(3, queue.Count());
+    // What the services ask before posting a notification that a newer
+    // update of the same kind will supersede.
+    EXPECT_TRUE(queue.Holds("q", 2));
+    EXPECT_FALSE(queue.Holds("q", 9));
+    EXPECT_FALSE(queue.Holds("Q", 2)) << "names are exact";
+    EXPECT_FALSE(queue.Holds(nullptr, 2));
     AsyncUpdate* first = queue.Get();
     AsyncUpdate* second = queue.Get();
     EXPECT_EQ(1, CodeOf(first));

@@ -11,9 +11,13 @@
 #include <vector>
 
 #include "agent/core/process_objects.h"
+#include "agent/core/transport.h"
 #include "agent/core/update_codes.h"
 #include "agent/core/update_queue.h"
+#include "agent/services/notifications.h"
+#include "agent/services/update_records.h"
 #include "framework/wnd.h"
+#include "services_model.h"
 #include "update_fixture.h"
 
 namespace {
@@ -33,26 +37,31 @@ class NotifiedWindow {
     window_.DestroyWindow();
   }
 
-  // Pumps the window's messages until a 1145 arrives: its name (the copy is
-  // freed as the window must free it). False when none came within timeoutMs.
-  bool WaitLost(std::string* name, DWORD timeoutMs) {
+  CWnd* Get() { return &window_; }
+
+  // Pumps the window's messages until one of that number arrives; false when
+  // none came within timeoutMs.
+  bool WaitFor(UINT message, MSG* got, DWORD timeoutMs) {
     ULONGLONG deadline = GetTickCount64() + timeoutMs;
     for (;;) {
-      MSG msg;
-      while (PeekMessageA(&msg, window_.m_hWnd, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_DBSERVER_DISCONNECTED) {
-          char* copy = reinterpret_cast<char*>(msg.wParam);
-          *name = copy;
-          EXPECT_EQ(0, msg.lParam);
-          delete[] copy;
-          return true;
-        }
-        DispatchMessageA(&msg);
+      while (PeekMessageA(got, window_.m_hWnd, 0, 0, PM_REMOVE)) {
+        if (got->message == message) return true;
+        DispatchMessageA(got);
       }
       ULONGLONG now = GetTickCount64();
       if (now >= deadline) return false;
       MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
     }
+  }
+  // Waits for a 1145: its name (the copy is freed as the window must free it).
+  bool WaitLost(std::string* name, DWORD timeoutMs) {
+    MSG msg;
+    if (!WaitFor(WM_DBSERVER_DISCONNECTED, &msg, timeoutMs)) return false;
+    char* copy = reinterpret_cast<char*>(msg.wParam);
+    *name = copy;
+    EXPECT_EQ(0, msg.lParam);
+    delete[] copy;
+    return true;
   }
 
  private:
@@ -127,6 +136,27 @@ TEST_F(UpdateWindowTest, AnnouncedIntervalsAtTheEdgesOfTheWatchdogsArithmetic) {
     EXPECT_EQ(!c.lost, IsConnected(name_)) << c.interval;
     DisconnectAll(name_);
   }
+}
+
+TEST_F(UpdateWindowTest, APushedEngineStateReachesTheSubscribedWindowThroughItsService) {
+  agentsim::ServicesModel model(sim_, name_);
+  cfSetClientType(1);
+  Connect();
+  cfSetClientType(0);
+  NotifiedWindow window;
+  int state = 0;
+  int status = 0;
+  ASSERT_EQ(0, cfAcquireEngineState(name_.c_str(), window.Get(), &state, &status)) << status;
+  std::string payload(8, '\0');
+  PutInt32(&payload[0], 0);
+  PutInt32(&payload[4], 6);
+  ASSERT_TRUE(sim_.Push(1004, name_, payload));
+  MSG msg;
+  ASSERT_TRUE(window.WaitFor(kNotifyEngineState, &msg, 10000));
+  EXPECT_EQ(name_, reinterpret_cast<const char*>(msg.wParam));
+  EXPECT_EQ(6, reinterpret_cast<EngineUpdate*>(msg.lParam)->GetState());
+  ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam);
+  EXPECT_EQ(0, cfCeaseEngineStateUpdates(name_.c_str(), &status)) << status;
 }
 
 TEST_F(UpdateWindowTest, AGoingAwayIsAnnouncedForEachReferenceItReleases) {
@@ -208,6 +238,8 @@ class UpdateStressTest : public UpdateTest {
 
 TEST_F(UpdateStressTest, CallsSucceedOrFailCleanlyWhileServersAreLost) {
   NotifiedWindow window;
+  int serversBefore = DBServer::Live();
+  int connectionsBefore = ServerConnection::Live();
   std::vector<std::string> all = {name_, names_[0], names_[1]};
   sim_.StartHeartbeats(name_, 1);
   Connect();  // held until the watchdog takes it
@@ -266,6 +298,8 @@ TEST_F(UpdateStressTest, CallsSucceedOrFailCleanlyWhileServersAreLost) {
   EXPECT_GT(announced, 0);
   EXPECT_EQ(0, TheAgent()->servers.GetSize()) << "no server is left behind";
   EXPECT_EQ(0, TheAgent()->connections.GetSize()) << "no connection is left behind";
+  EXPECT_EQ(serversBefore, DBServer::Live()) << "every server object was destroyed";
+  EXPECT_EQ(connectionsBefore, ServerConnection::Live()) << "every connection object was destroyed";
 }
 
 }  // namespace
