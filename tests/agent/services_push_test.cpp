@@ -170,6 +170,54 @@ TEST_F(ServicesPushTest, ABurstOfEngineStatesGivesFewerNotificationsWithTheNewes
   EXPECT_EQ(kPushes, state);
 }
 
+TEST_F(ServicesPushTest, ANotificationHeldBackForAMalformedNewerUpdateIsPostedAfterAll) {
+  struct Case {
+    const char* kind;
+    UINT message;
+    int code;
+    std::string malformed;  // payload of the newer update that cannot be read
+    int carried;            // the valid update's state, or the length of its list
+  } cases[] = {
+      {"engine state", kNotifyEngineState, 1004, std::string(2, '\0'), 8},      // shorter than its status
+      {"users", kNotifyConnectedUsers, 1011, std::string("\0\0\0\0\3\0\0\0", 8), 2},  // 3 names, none sent
+      {"sessions", kNotifySessions, 1022, std::string("\0\0\0\0\5\0\0\0", 8), 1},     // 5 sessions, none sent
+  };
+  ConnectAs(1);
+  ConsoleWindow window;
+  AcquireEngineState(window.Get());
+  CStringArray* users = nullptr;
+  SessionArray* sessions = nullptr;
+  int status = -1;
+  ASSERT_EQ(0, cfAcquireConnectedUsers(name_.c_str(), window.Get(), &users, &status)) << status;
+  delete users;
+  ASSERT_EQ(0, cfAcquireSessions(name_.c_str(), window.Get(), &sessions, &status)) << status;
+  DeleteList(sessions);
+  size_t dispatched = 0;
+  for (const Case& c : cases) {
+    {
+      HeldDispatcher held;
+      if (c.code == 1004) model_.SetEngineState(8, true);
+      if (c.code == 1011) model_.SetUsers({"ann", "bo"}, true);
+      if (c.code == 1022) model_.SetSessions({{4, "ann", "o", 0, ""}}, true);
+      ASSERT_TRUE(sim_.Push(c.code, name_, c.malformed));
+      ASSERT_TRUE(held.WaitQueued(1)) << c.kind;
+    }
+    dispatched += 2;
+    ASSERT_TRUE(WaitDispatched(dispatched)) << c.kind;
+    // The valid update's notification, once, with what it carried.
+    std::vector<MSG> got = window.Pending();
+    ASSERT_EQ(1u, got.size()) << c.kind;
+    EXPECT_EQ(c.message, got[0].message) << c.kind;
+    EXPECT_EQ(name_, NameOf(got[0]));
+    LPARAM record = got[0].lParam;
+    int carried = c.code == 1004   ? reinterpret_cast<EngineUpdate*>(record)->GetState()
+                  : c.code == 1011 ? reinterpret_cast<ConnectedUsersUpdate*>(record)->GetConnectedUsers()->GetSize()
+                                   : reinterpret_cast<SessionsUpdate*>(record)->GetSessionList()->GetSize();
+    EXPECT_EQ(c.carried, carried) << c.kind;
+    ReleaseServiceNotification(got[0].message, got[0].wParam, got[0].lParam);
+  }
+}
+
 TEST_F(ServicesPushTest, EveryNewAndClearedAlertOfABurstIsDelivered) {
   ConnectAs(1);
   ConsoleWindow window;
