@@ -200,9 +200,12 @@ TEST_F(ServicesPushTest, ANotificationHeldBackForAMalformedNewerUpdateIsPostedAf
       if (c.code == 1011) model_.SetUsers({"ann", "bo"}, true);
       if (c.code == 1022) model_.SetSessions({{4, "ann", "o", 0, ""}}, true);
       ASSERT_TRUE(sim_.Push(c.code, name_, c.malformed));
-      ASSERT_TRUE(held.WaitQueued(1)) << c.kind;
+      // A code nothing handles, last: once two wait, the malformed update
+      // waits behind the valid one whether or not the dispatcher took it.
+      ASSERT_TRUE(sim_.Push(4321, name_, ""));
+      ASSERT_TRUE(held.WaitQueued(2)) << c.kind;
     }
-    dispatched += 2;
+    dispatched += 3;
     ASSERT_TRUE(WaitDispatched(dispatched)) << c.kind;
     // The valid update's notification, once, with what it carried.
     std::vector<MSG> got = window.Pending();
