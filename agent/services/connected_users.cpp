@@ -32,6 +32,7 @@ int ConnectedUsers::ApplyMessage(int length, const char* message) {
   int status = 0;
   if (ParseUserList(MessageView{message, length, Coding()}, &status, read) != kParseOk) {
     ReportMalformed(pushed, nullptr);
+    if (pushed) PostHeldBack();
     return kParseMalformed;
   }
   userNames.Copy(read);

@@ -44,6 +44,7 @@ int EngineState::ApplyMessage(int length, const char* message) {
   bool pushed = code == kUpdate || code == kChangeResult;
   if (ParseEngineState(MessageView{message, length, Coding()}, &status, &newState) != kParseOk) {
     ReportMalformed(pushed, nullptr);
+    if (code == kUpdate) PostHeldBack();
     return kParseMalformed;
   }
   state = newState;

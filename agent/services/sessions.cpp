@@ -41,6 +41,7 @@ int Sessions::ApplyMessage(int length, const char* message) {
   int status = 0;
   if (ParseSessionList(MessageView{message, length, Coding()}, &status, read) != kParseOk) {
     ReportMalformed(pushed, nullptr);
+    if (pushed) PostHeldBack();
     return kParseMalformed;
   }
   DeleteElements(sessionList);

@@ -45,9 +45,11 @@ Subscription::Subscription(DBServer* owner, int acquire, int acquireReply, int c
       ceaseCode(cease),
       ceaseReplyCode(ceaseReply),
       server(owner),
-      subscribedWindow(nullptr) {}
+      subscribedWindow(nullptr),
+      heldBackMessage(0),
+      heldBackRecord(nullptr) {}
 
-Subscription::~Subscription() = default;
+Subscription::~Subscription() { ReleaseHeldBack(); }
 
 int Subscription::Acquire(CWnd* window, int* status) {
   subscribedWindow = window;
@@ -82,12 +84,27 @@ void Subscription::PostUpdate(UINT message, void* record) {
 }
 
 void Subscription::PostUnlessSuperseded(UINT message, void* record, int updateCode) {
+  ReleaseHeldBack();
   NewerUpdateProbe probe = newerUpdateProbe;
   if (probe && probe(server->Name(), updateCode)) {
-    ReleaseServiceNotification(message, 0, reinterpret_cast<LPARAM>(record));
+    heldBackMessage = message;
+    heldBackRecord = record;
     return;
   }
   PostUpdate(message, record);
+}
+
+void Subscription::PostHeldBack() {
+  if (!heldBackRecord) return;
+  void* record = heldBackRecord;
+  heldBackRecord = nullptr;
+  PostUpdate(heldBackMessage, record);
+}
+
+void Subscription::ReleaseHeldBack() {
+  if (!heldBackRecord) return;
+  ReleaseServiceNotification(heldBackMessage, 0, reinterpret_cast<LPARAM>(heldBackRecord));
+  heldBackRecord = nullptr;
 }
 
 void Subscription::PurgePendingUpdates(UINT message) {

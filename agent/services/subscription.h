@@ -38,7 +38,12 @@ class AGENT_API Subscription {
   // probe says that an update of that code for this server is already waiting
   // to be handled, the record is released instead (the update itself has been
   // applied). The window's own purge cannot reach a queue of another thread.
+  // The record is held back until the update of that kind handled next: a
+  // valid one releases it, a malformed one (which posts nothing) posts it.
   void PostUnlessSuperseded(UINT message, void* record, int updateCode);
+  // A pushed update of the held-back kind was malformed: the notification held
+  // back is posted after all, so the console still hears of the last valid one.
+  void PostHeldBack();
   // Takes every pending notification of that number out of the subscribed
   // window's queue (which works on the window's own thread): those of this
   // server are released, the others posted again.
@@ -60,6 +65,12 @@ class AGENT_API Subscription {
   CCriticalSectionLock serviceLock;
   DBServer* server;
   CWnd* volatile subscribedWindow;
+
+ private:
+  void ReleaseHeldBack();
+
+  UINT heldBackMessage;  // guarded by the service lock, as the record
+  void* heldBackRecord;   // null: none held back
 };
 
 class AGENT_API SnapshotSource {
