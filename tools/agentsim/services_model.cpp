@@ -276,6 +276,11 @@ std::string ServicesModel::EngineLockHolder() {
   return engineLock_.user + "@" + engineLock_.machine;
 }
 
+std::string ServicesModel::SetupLockHolder() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return setupLock_.user + "@" + setupLock_.machine;
+}
+
 Reply ServicesModel::Lock(const Request& request, Holder& holder, int32_t heldStatus) {
   std::lock_guard<std::mutex> lock(mutex_);
   // The asking console's names: texts of 19 and 257 bytes, each tagged when tags are on.

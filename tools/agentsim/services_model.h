@@ -37,6 +37,7 @@ class ServicesModel {
   // A status other than 0 refuses the engine lock with it, without names.
   void RefuseEngineLock(int status);
   std::string EngineLockHolder();
+  std::string SetupLockHolder();
 
   // Connected users; a change pushes 1011 when asked to.
   void SetUsers(const std::vector<std::string>& users, bool push);

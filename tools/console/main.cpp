@@ -1,12 +1,16 @@
 // console.exe: the demo console. It starts a Server Agent simulator, names it in
 // the host directory, saves a login for it, connects to it silently through
 // admagent, prints what the connection learned about the server, disconnects;
-// then connects again, shows the Server Agent's heartbeats and the announcement
-// of its going away, and exits. Exit code 0 when every step worked.
+// connects again as a console that has the monitoring services, subscribes to
+// them and shows their notifications while the server changes, uses their calls
+// and disconnects; then connects again, shows the Server Agent's heartbeats and
+// the announcement of its going away, and exits. Exit code 0 when every step
+// worked.
 #include <cstdio>
 
 #include "agent/admagent.h"
 #include "demo_server.h"
+#include "services_demo.h"
 #include "update_watch.h"
 
 namespace {
@@ -14,6 +18,7 @@ namespace {
 const char kServerName[] = "demo_srv";
 const char kUser[] = "dbadmin";
 const int kSilent = 2;
+const int kMonitoringConsole = 1;  // a client type whose servers get every monitoring service
 const int kHeartbeatSeconds = 1;
 const DWORD kHeartbeatWatchMs = 3500;
 
@@ -59,6 +64,27 @@ bool Connect(const char* name) {
   }
   printf("  connected.\n");
   return true;
+}
+
+bool Disconnect(const char* name) {
+  printf("Disconnecting from %s ...\n", name);
+  int status = 0;
+  if (cfDisconnectFromServer(name, &status) != 0) {
+    printf("  the disconnection failed: status %d\n", status);
+    return false;
+  }
+  printf("  disconnected.\n\n");
+  return true;
+}
+
+// Connects as a monitoring console and runs the services part of the demo.
+bool ShowServices(DemoServer& server, ServicesDemo& demo) {
+  printf("The monitoring services\n");
+  cfSetClientType(kMonitoringConsole);
+  if (!Connect(server.Name().c_str())) return false;
+  bool worked = demo.Run();
+  printf("\n");
+  return Disconnect(server.Name().c_str()) && worked;
 }
 
 // Prints each heartbeat the agent hears within the watch time; false when none came.
@@ -119,13 +145,10 @@ int main() {
   if (!Connect(kServerName)) return 1;
   bool shown = ShowServer(kServerName);
 
-  printf("\nDisconnecting from %s ...\n", kServerName);
-  int status = 0;
-  if (cfDisconnectFromServer(kServerName, &status) != 0) {
-    printf("  the disconnection failed: status %d\n", status);
-    return 1;
-  }
-  printf("  disconnected.\n\n");
+  printf("\n");
+  if (!Disconnect(kServerName)) return 1;
+  ServicesDemo demo(server);  // its model answers the simulator's requests until the end
+  bool monitored = ShowServices(server, demo);
 
   printf("The update channel\n");
   LostServerWindow window;
@@ -139,5 +162,5 @@ int main() {
   bool announced = ShowGoingAway(server, window);
 
   printf("\nDemo finished.\n");
-  return shown && heard && announced ? 0 : 1;
+  return shown && monitored && heard && announced ? 0 : 1;
 }

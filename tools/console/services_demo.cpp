@@ -1,0 +1,219 @@
+#include "services_demo.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+using Model = agentsim::ServicesModel;
+
+const DWORD kNotificationWaitMs = 10000;
+const int kSetupType = 1001;
+
+bool Failed(const char* what, int status) {
+  printf("  %s failed: status %d\n", what, status);
+  return false;
+}
+
+bool HasUsers(LPARAM record, const std::vector<const char*>& expected) {
+  const CStringArray* users = reinterpret_cast<const ConnectedUsersUpdate*>(record)->GetConnectedUsers();
+  if (!users || users->GetSize() != static_cast<int>(expected.size())) return false;
+  for (size_t i = 0; i < expected.size(); ++i)
+    if (users->GetAt(static_cast<int>(i)) != expected[i]) return false;
+  return true;
+}
+
+bool HasSessions(LPARAM record, const std::vector<int>& ids) {
+  const SessionArray* sessions = reinterpret_cast<const SessionsUpdate*>(record)->GetSessionList();
+  if (!sessions || sessions->GetSize() != static_cast<int>(ids.size())) return false;
+  for (size_t i = 0; i < ids.size(); ++i)
+    if (sessions->GetAt(static_cast<int>(i))->GetSessionID() != ids[i]) return false;
+  return true;
+}
+
+}  // namespace
+
+ServicesDemo::ServicesDemo(DemoServer& server)
+    : name_(server.Name().c_str()), model_(server.Simulator(), server.Name()) {
+  model_.SetEngineState(5, false);
+  model_.SetUsers({"alice", "bob"}, false);
+  SetSessions({{101, "alice", "alice", 1766260800, "SELECT order_id, total FROM orders WHERE total > 1000"},
+               {102, "bob", "bob", 1766261400, "UPDATE stock SET qty = qty - 1 WHERE item = 42"}});
+  model_.SetAlerts({{1, 2001, 3, Model::Area::Text, "logical log 3", 0, 1766262000}});
+  model_.SetSetups({{kSetupType, 1, 90, 0, "", {"dbadmin"}}});
+}
+
+void ServicesDemo::SetSessions(std::vector<Model::SessionEntry> sessions) {
+  sessions_ = std::move(sessions);
+  model_.SetSessions(sessions_, false);
+}
+
+bool ServicesDemo::Run() {
+  bool worked = Acquire() && WatchChanges() && SqlAndKill() && EngineState() && EditAlertSetup();
+  return Cease() && worked;
+}
+
+bool ServicesDemo::Await(const char* what, const ServicesWindow::Expectation& expected) {
+  if (window_.WaitFor(expected, kNotificationWaitMs)) return true;
+  printf("  the notification of %s did not arrive\n", what);
+  return false;
+}
+
+bool ServicesDemo::Acquire() {
+  printf("  acquiring the services with a hidden window:\n");
+  if (!window_.Created()) {
+    printf("  the services' window cannot be made\n");
+    return false;
+  }
+  int status = 0;
+  int state = -1;
+  if (cfAcquireEngineState(name_, window_.Get(), &state, &status) != 0) return Failed("cfAcquireEngineState", status);
+  printf("    engine state:      %d\n", state);
+  CStringArray* users = nullptr;
+  if (cfAcquireConnectedUsers(name_, window_.Get(), &users, &status) < 0)
+    return Failed("cfAcquireConnectedUsers", status);
+  printf("    connected users:   %s\n", static_cast<const char*>(DescribeUsers(users)));
+  delete users;
+  SessionArray* sessions = nullptr;
+  if (cfAcquireSessions(name_, window_.Get(), &sessions, &status) < 0) return Failed("cfAcquireSessions", status);
+  printf("    sessions:          %s\n", static_cast<const char*>(DescribeSessions(sessions)));
+  DeleteList(sessions);
+  AlertArray* alerts = nullptr;
+  if (cfAcquireAlerts(name_, window_.Get(), &alerts, &status) < 0) return Failed("cfAcquireAlerts", status);
+  printf("    alerts:            %d", alerts ? static_cast<int>(alerts->GetSize()) : 0);
+  for (int i = 0; alerts && i < alerts->GetSize(); ++i)
+    printf("%s%s", i ? "; " : ": ", static_cast<const char*>(DescribeAlert(alerts->GetAt(i))));
+  printf("\n");
+  DeleteList(alerts);
+  if (state == 5) return true;
+  printf("  the engine state is not the server's (5)\n");
+  return false;
+}
+
+bool ServicesDemo::WatchChanges() {
+  printf("\n  the server changes; notifications as they arrive:\n");
+  model_.SetUsers({"alice", "bob", "carol"}, true);
+  if (!Await("carol's arrival", [](UINT m, LPARAM r) {
+        return m == kNotifyConnectedUsers && HasUsers(r, {"alice", "bob", "carol"});
+      }))
+    return false;
+  SetSessions({sessions_[0], sessions_[1], {103, "carol", "carol", 1766262600, "SELECT COUNT(*) FROM customers"}});
+  model_.SetSessions(sessions_, true);
+  if (!Await("carol's session", [](UINT m, LPARAM r) { return m == kNotifySessions && HasSessions(r, {101, 102, 103}); }))
+    return false;
+  model_.FireAlert({2, kSetupType, 2, Model::Area::NumberAndText, "rootdbs", 95, 1766263200});
+  if (!Await("the new alert", [](UINT m, LPARAM r) {
+        const Alert* alert = reinterpret_cast<const NewAlertUpdate*>(r)->GetAlert();
+        return m == kNotifyNewAlert && alert && alert->GetUniqueID() == 2 && strcmp(alert->GetMiscStr(), "rootdbs") == 0 &&
+               alert->GetMiscLong() == 95;
+      }))
+    return false;
+  model_.ClearAlert(1);
+  if (!Await("the cleared alert", [](UINT m, LPARAM r) {
+        return m == kNotifyAlertCleared && reinterpret_cast<const AlertClearUpdate*>(r)->GetAlertID() == 1;
+      }))
+    return false;
+  model_.SetUsers({"alice", "carol"}, true);
+  return Await("bob's leaving",
+               [](UINT m, LPARAM r) { return m == kNotifyConnectedUsers && HasUsers(r, {"alice", "carol"}); });
+}
+
+bool ServicesDemo::SqlAndKill() {
+  printf("\n  a session's statement, and a kill:\n");
+  int status = 0;
+  char* sql = nullptr;
+  if (cfSnapshotSql(name_, 103, &sql, &status) < 0) return Failed("cfSnapshotSql", status);
+  bool same = sql && sessions_[2].sql == sql;
+  printf("    session #103 runs: %s\n", sql ? sql : "(nothing)");
+  delete[] sql;  // the agent's copy: the caller frees it with delete[]
+  if (!same) {
+    printf("  that is not the statement the session runs\n");
+    return false;
+  }
+  if (cfKillSession(name_, 102, &status) != 0) return Failed("cfKillSession", status);
+  std::vector<int32_t> left = model_.SessionIds();
+  bool killed = left == std::vector<int32_t>{101, 103};
+  printf("    session #102 killed; the server now has %d session(s)\n", static_cast<int>(left.size()));
+  if (!killed) return false;
+  SetSessions({sessions_[2]});
+  model_.SetSessions(sessions_, true);
+  return Await("session #101 ending", [](UINT m, LPARAM r) { return m == kNotifySessions && HasSessions(r, {103}); });
+}
+
+bool ServicesDemo::EngineState() {
+  printf("\n  the engine state, under its lock:\n");
+  model_.HoldEngineLock("operator", "ops-desk");
+  int status = 0;
+  char* ownerUser = nullptr;
+  char* ownerMachine = nullptr;
+  bool refused = cfLockEngineStateChange(name_, &ownerUser, &ownerMachine, &status) != 0 && status == 6028 &&
+                 ownerUser && ownerMachine;
+  if (!refused) return Failed("the refusal of a held lock", status);
+  printf("    lock refused (status 6028): held by %s on %s\n", ownerUser, ownerMachine);
+  model_.HoldEngineLock("", "");
+  if (cfLockEngineStateChange(name_, &ownerUser, &ownerMachine, &status) != 0)
+    return Failed("cfLockEngineStateChange", status);
+  printf("    lock taken once the other console let go: held by %s\n", model_.EngineLockHolder().c_str());
+  int state = 6;
+  int async = 1;
+  if (cfChangeEngineState(name_, &state, &status, &async) != 0) return Failed("cfChangeEngineState", status);
+  printf("    change to state 6 asked for (%s)\n", async ? "asynchronously" : "synchronously");
+  if (async && !Await("the change's result", [](UINT m, LPARAM r) {
+        return m == kNotifyEngineStateChange && reinterpret_cast<const EngineUpdate*>(r)->GetState() == 6;
+      }))
+    return false;
+  if (!async && state != 6) return Failed("the synchronous change", status);
+  if (cfUnlockEngineStateChange(name_, &status) != 0) return Failed("cfUnlockEngineStateChange", status);
+  bool released = model_.EngineLockHolder() == "@";
+  printf("    lock released: %s\n", released ? "the server holds none" : "the server still holds it!");
+  printf("    the server's engine changes by itself to state 7:\n");
+  model_.SetEngineState(7, true);
+  return Await("the new state",
+               [](UINT m, LPARAM r) {
+                 return m == kNotifyEngineState && reinterpret_cast<const EngineUpdate*>(r)->GetState() == 7;
+               }) &&
+         released;
+}
+
+bool ServicesDemo::EditAlertSetup() {
+  printf("\n  an alert setup, edited under its lock:\n");
+  int status = 0;
+  AlertSetupArray* setups = nullptr;
+  if (cfSnapshotAlertSetup(name_, &setups, &status) < 0) return Failed("cfSnapshotAlertSetup", status);
+  AlertSetup* setup = nullptr;
+  for (int i = 0; setups && i < setups->GetSize(); ++i)
+    if (setups->GetAt(i)->GetAlertType() == kSetupType) setup = setups->GetAt(i);
+  if (!setup) {
+    printf("  the snapshot has no setup of type %d\n", kSetupType);
+    return false;
+  }
+  printf("    type %d: enabled %d, threshold %d, %d user(s) to notify\n", setup->GetAlertType(), setup->GetEnabled(),
+         setup->GetMiscInt(), static_cast<int>(setup->GetPanicUsers()->GetSize()));
+  char* ownerUser = nullptr;
+  char* ownerMachine = nullptr;
+  if (cfLockAlertSetup(name_, &ownerUser, &ownerMachine, &status) != 0) return Failed("cfLockAlertSetup", status);
+  printf("    lock taken: held by %s\n", model_.SetupLockHolder().c_str());
+  AlertSetup edited(setup);  // the snapshot is the service's own: the edit goes on a copy
+  edited.SetMiscInt(80);
+  CString oncall("oncall");
+  edited.AddPanicUser(oncall);
+  edited.SetModified(1);
+  if (cfModifyAlertSetup(name_, &edited, &status) != 0) return Failed("cfModifyAlertSetup", status);
+  bool sent = model_.LastSetupChange().find("oncall") != std::string::npos;
+  printf("    threshold 80 and user \"oncall\" sent: %s\n", sent ? "the server has them" : "the server has not!");
+  if (cfUnlockAlertSetup(name_, &status) != 0) return Failed("cfUnlockAlertSetup", status);
+  bool released = model_.SetupLockHolder() == "@";
+  printf("    lock released: %s\n", released ? "the server holds none" : "the server still holds it!");
+  return sent && released;
+}
+
+bool ServicesDemo::Cease() {
+  printf("\n  ceasing the subscriptions ...\n");
+  int status = 0;
+  bool ceased = cfCeaseEngineStateUpdates(name_, &status) == 0;
+  ceased = cfCeaseConnectedUserUpdates(name_, &status) == 0 && ceased;
+  ceased = cfCeaseSessionsUpdates(name_, &status) == 0 && ceased;
+  ceased = cfCeaseAlertUpdates(name_, &status) == 0 && ceased;
+  printf("  %s\n", ceased ? "ceased." : "a cease failed.");
+  return ceased;
+}
