@@ -135,6 +135,7 @@ bool ServicesDemo::SqlAndKill() {
   bool killed = left == std::vector<int32_t>{101, 103};
   printf("    session #102 killed; the server now has %d session(s)\n", static_cast<int>(left.size()));
   if (!killed) return false;
+  printf("    then alice's session #101 ends on the server:\n");
   SetSessions({sessions_[2]});
   model_.SetSessions(sessions_, true);
   return Await("session #101 ending", [](UINT m, LPARAM r) { return m == kNotifySessions && HasSessions(r, {103}); });
