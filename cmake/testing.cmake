@@ -9,7 +9,9 @@ target_compile_options(gtest PRIVATE -Wno-error)
 target_compile_options(gtest_main PRIVATE -Wno-error)
 
 set(WINE_PREFIX_DIR ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "Wine prefix of the tests")
-set(TEST_TIMEOUT 120 CACHE STRING "Default time-out of one test program, in seconds")
+# Generous: the first Wine programs of a fresh prefix can wait most of a minute
+# for Wine's own services; a hang still fails, just later.
+set(TEST_TIMEOUT 300 CACHE STRING "Default time-out of one test program, in seconds")
 
 # add_wine_run(TESTNAME EXE program [ARGS ...] [ENV VAR=value ...] [TIMEOUT s] [DISPLAY])
 # Registers one run of a program. DISPLAY marks a run that makes windows: such
