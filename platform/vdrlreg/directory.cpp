@@ -47,16 +47,23 @@ int OpenHosts(const MachineRoot& root, REGSAM access, bool create, RegistryKey* 
 
 // Registry key names ignore letter case, server names do not: finds the stored
 // subkey whose name differs from `name` at most in case.
+// Another process may add or remove servers while the keys are walked by
+// index, which can pass over an entry; when the key opens by name but the walk
+// missed it, the walk is made again.
 int FindServerKey(HKEY hosts, const char* name, std::string* stored)
 {
-    std::vector<std::string> names;
-    int rc = SubkeyNames(hosts, &names);
-    if (rc != VDRLREG_OK) return rc;
-    for (const std::string& candidate : names) {
-        if (lstrcmpiA(candidate.c_str(), name) == 0) {
-            *stored = candidate;
-            return VDRLREG_OK;
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::vector<std::string> names;
+        int rc = SubkeyNames(hosts, &names);
+        if (rc != VDRLREG_OK) return rc;
+        for (const std::string& candidate : names) {
+            if (lstrcmpiA(candidate.c_str(), name) == 0) {
+                *stored = candidate;
+                return VDRLREG_OK;
+            }
         }
+        RegistryKey probe;
+        if (RegOpenKeyExA(hosts, name, 0, KEY_QUERY_VALUE, probe.Out()) != ERROR_SUCCESS) break;
     }
     return VDRLREG_E_NOT_FOUND;
 }

@@ -5,7 +5,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -268,4 +270,30 @@ TEST_F(DirectoryList, DamagedStoredEntriesAreNotServedAsValid)
     EXPECT_STREQ("svc", bare.service);
 }
 
+}
+
+// Servers added and removed by another thread while a lookup walks the keys by
+// index never hide a server that stays in the directory.
+TEST_F(Directory, ALookUpFindsAStableServerWhileOthersComeAndGo)
+{
+    std::string stable = UniqueName("stable");
+    Add(stable, "stays");
+    std::atomic<bool> done{false};
+    std::thread churn([&] {
+        for (int round = 0; !done; ++round) {
+            for (char c : std::string("0123456789")) {
+                HostsEntry entry = MakeHost(UniqueName(std::string("c") + c), "h", "s");
+                VdrlRegSqlHostsAdd("", &entry);
+            }
+            for (char c : std::string("0123456789")) VdrlRegSqlHostsRemove("", UniqueName(std::string("c") + c).c_str());
+        }
+    });
+    int misses = 0;
+    for (int i = 0; i < 300; ++i) {
+        HostsEntry entry = MakeHost(stable, "", "");
+        if (LookUp("", &entry) != VDRLREG_OK) ++misses;
+    }
+    done = true;
+    churn.join();
+    EXPECT_EQ(0, misses);
 }
