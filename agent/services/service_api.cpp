@@ -2,37 +2,12 @@
 // alert-setup services: each finds the server (pinned for the call) and its
 // service, then calls it.
 #include "agent/admagent.h"
-#include "agent/core/client_log.h"
-#include "agent/core/dbserver.h"
-#include "agent/core/server_table.h"
-#include "agent/res/admagent_ids.h"
 #include "agent/services/alert_setups.h"
 #include "agent/services/alerts.h"
 #include "agent/services/connected_users.h"
 #include "agent/services/engine_state.h"
-#include "agent/services/service_status.h"
+#include "agent/services/service_call.h"
 #include "agent/services/sessions.h"
-
-namespace {
-
-// Calls call(service) for the named server's service: -1 with 7025 when the
-// server is not connected, with 7028 and one log line when its client type did
-// not create that service (nothing else is touched).
-template <class Service, class Call>
-int WithService(const char* name, int* status, Service* DBServer::*member, Call call) {
-  int local = 0;
-  if (!status) status = &local;
-  ServerPin server = FindServer(name, status);
-  if (!server) return -1;
-  Service* service = server.get()->*member;
-  if (!service) {
-    FailWith(status, kStatusNoSuchService, IDS_NO_SUCH_SERVICE);
-    return -1;
-  }
-  return call(*service, status);
-}
-
-}  // namespace
 
 int cfAcquireEngineState(const char* name, CWnd* window, int* state, int* status) {
   return WithService(name, status, &DBServer::engineState, [&](EngineState& engine, int* st) {
