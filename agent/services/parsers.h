@@ -29,6 +29,16 @@ struct MessageView {
   TextCoding coding;
 };
 
+// Shared steps of the parsers. OpenPayload checks the header against the bytes
+// received and reads the leading status, leaving the reader at the start of the
+// payload. ReadCount reads a list's head (status, count) and, when the status is
+// 0, the count (0 otherwise): false when it is negative or more records than the
+// bytes left could hold, each at least minRecordSize bytes long. Malformed sets
+// the status (when given) to kParseMalformed and returns it.
+AGENT_API bool OpenPayload(const MessageView& view, WireReader* payload, int* status);
+AGENT_API bool ReadCount(WireReader& payload, const TextCoding& coding, int status, int minRecordSize, int* count);
+AGENT_API int Malformed(int* status);
+
 // The message format of an alert type (a string of the console's resources);
 // false when there is none.
 typedef bool (*AlertFormatLookup)(int type, CString& format);

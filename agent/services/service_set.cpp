@@ -4,12 +4,14 @@
 #include "agent/services/alert_setups.h"
 #include "agent/services/alerts.h"
 #include "agent/services/connected_users.h"
+#include "agent/services/databases.h"
+#include "agent/services/drives.h"
 #include "agent/services/engine_state.h"
 #include "agent/services/sessions.h"
 
 namespace {
 
-enum Service { kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups };
+enum Service { kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kDatabases, kDrives };
 
 void Create(DBServer& server, Service service) {
   switch (service) {
@@ -18,6 +20,8 @@ void Create(DBServer& server, Service service) {
     case kSessions: server.sessions = new Sessions(&server); break;
     case kAlerts: server.alerts = new Alerts(&server); break;
     case kAlertSetups: server.alertSetups = new AlertSetups(&server); break;
+    case kDatabases: server.databases = new Databases(&server); break;
+    case kDrives: server.drives = new Drives(&server); break;
   }
 }
 
@@ -26,13 +30,17 @@ void Create(DBServer& server, Service service) {
 void CreateServices(DBServer& server) {
   switch (server.clientType) {
     case 1:
-      for (Service s : {kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups}) Create(server, s);
+      for (Service s : {kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kDatabases})
+        Create(server, s);
+      break;
+    case 2:
+      Create(server, kDrives);
       break;
     case 3:
       Create(server, kEngineState);
       break;
     case 4:
-      for (Service s : {kConnectedUsers, kEngineState, kAlerts, kAlertSetups, kSessions}) Create(server, s);
+      for (Service s : {kConnectedUsers, kEngineState, kAlerts, kAlertSetups, kSessions, kDrives}) Create(server, s);
       break;
     default:
       break;
@@ -45,9 +53,13 @@ void DestroyServices(DBServer& server) {
   delete server.sessions;
   delete server.alerts;
   delete server.alertSetups;
+  delete server.databases;
+  delete server.drives;
   server.engineState = nullptr;
   server.connectedUsers = nullptr;
   server.sessions = nullptr;
   server.alerts = nullptr;
   server.alertSetups = nullptr;
+  server.databases = nullptr;
+  server.drives = nullptr;
 }
