@@ -10,6 +10,7 @@
 #include "agent/services/alerts.h"
 #include "agent/services/connected_users.h"
 #include "agent/services/engine_state.h"
+#include "agent/services/reports.h"
 #include "agent/services/sessions.h"
 
 namespace {
@@ -63,13 +64,16 @@ void DBServer::Dispatch(AsyncUpdate* update) {
     case UpdateRoute::kAlerts:
       HandTo(alerts, update);
       return;
+    case UpdateRoute::kReports:
+      if (reports) reports->HandleAsyncUpdate(update);
+      return;
     case UpdateRoute::kGoingAway:
       // May destroy this server: nothing of it is used afterwards.
       AnnounceLostServer(name, DisconnectWindow());
       return;
     default:
-      // Spaces, reports and backups: their services are not part of the
-      // library yet, so the server has none and the message is dropped.
+      // Spaces and backups: their services are not part of the library yet,
+      // so the server has none and the message is dropped.
       return;
   }
 }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "agent/services/owned_lists.h"
+#include "agent/services/report_results.h"
 #include "agent/services/update_records.h"
 
 void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -32,6 +33,16 @@ void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case kNotifyAlertCleared:
       delete reinterpret_cast<AlertClearUpdate*>(lParam);
+      break;
+    case kNotifyMachineInfo:
+    case kNotifySystemStatistics:
+      delete reinterpret_cast<ReportResult*>(lParam);
+      break;
+    case kNotifyFileSnapshot:
+      delete reinterpret_cast<FileSnapshotResult*>(lParam);
+      break;
+    case kNotifyDbSchema:
+      delete reinterpret_cast<DBSchemaResult*>(lParam);
       break;
     default:
       break;

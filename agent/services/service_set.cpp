@@ -7,11 +7,12 @@
 #include "agent/services/databases.h"
 #include "agent/services/drives.h"
 #include "agent/services/engine_state.h"
+#include "agent/services/reports.h"
 #include "agent/services/sessions.h"
 
 namespace {
 
-enum Service { kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kDatabases, kDrives };
+enum Service { kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kDatabases, kReports, kDrives };
 
 void Create(DBServer& server, Service service) {
   switch (service) {
@@ -21,6 +22,7 @@ void Create(DBServer& server, Service service) {
     case kAlerts: server.alerts = new Alerts(&server); break;
     case kAlertSetups: server.alertSetups = new AlertSetups(&server); break;
     case kDatabases: server.databases = new Databases(&server); break;
+    case kReports: server.reports = new Reports(&server); break;
     case kDrives: server.drives = new Drives(&server); break;
   }
 }
@@ -30,7 +32,7 @@ void Create(DBServer& server, Service service) {
 void CreateServices(DBServer& server) {
   switch (server.clientType) {
     case 1:
-      for (Service s : {kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kDatabases})
+      for (Service s : {kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kDatabases, kReports})
         Create(server, s);
       break;
     case 2:
@@ -55,6 +57,7 @@ void DestroyServices(DBServer& server) {
   delete server.alertSetups;
   delete server.databases;
   delete server.drives;
+  delete server.reports;
   server.engineState = nullptr;
   server.connectedUsers = nullptr;
   server.sessions = nullptr;
@@ -62,4 +65,5 @@ void DestroyServices(DBServer& server) {
   server.alertSetups = nullptr;
   server.databases = nullptr;
   server.drives = nullptr;
+  server.reports = nullptr;
 }

@@ -1,0 +1,26 @@
+#include "agent/services/report_requests.h"
+
+#include "agent/services/resource_layouts.h"
+#include "agent/services/subscription.h"
+
+void BuildSchemaRequest(WireWriter& out, const TextCoding& coding, const char* database, const char* locale) {
+  TextCoding tagged{coding.tags, locale && *locale ? locale : coding.clientLocale};
+  RecordBuilder(layout::kSchemaRequest, tagged).Text(layout::kSchemaDatabase, database).AppendTo(out);
+}
+
+void BuildFileTypeRequest(WireWriter& out, int32_t fileType) {
+  RecordBuilder(layout::kFileTypeRequest, TextCoding{false, ""}).Int(layout::kFileType, fileType).AppendTo(out);
+}
+
+void BuildAdjustRequest(WireWriter& out, int32_t first, int32_t second) {
+  RecordBuilder(layout::kAdjustRequest, TextCoding{false, ""})
+      .Int(layout::kAdjustFirst, first)
+      .Int(layout::kAdjustSecond, second)
+      .AppendTo(out);
+}
+
+int AdjustConfiguration(DBServer* server, int code, int32_t first, int32_t second, int* status) {
+  WireWriter payload;
+  BuildAdjustRequest(payload, first, second);
+  return SendRequest(server, code, payload.Data(), payload.Size(), nullptr, nullptr, status);
+}

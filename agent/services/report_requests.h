@@ -1,0 +1,20 @@
+// The request payloads of the reports and of the configuration adjustments.
+#pragma once
+#include "agent/core/agent_api.h"
+#include "agent/core/wire_cursor.h"
+#include "agent/services/layouts.h"
+
+// 1108: the database's name, tagged (when tags are on) with that locale, or
+// with the client's when the locale is null or empty.
+AGENT_API void BuildSchemaRequest(WireWriter& out, const TextCoding& coding, const char* database, const char* locale);
+// 1110: the file type.
+AGENT_API void BuildFileTypeRequest(WireWriter& out, int32_t fileType);
+// 1114 and 1115: the two values.
+AGENT_API void BuildAdjustRequest(WireWriter& out, int32_t first, int32_t second);
+
+class DBServer;
+
+// The configuration adjustments: buffers (1114) and locks (1115).
+enum AdjustCode { kAdjustBuffers = 1114, kAdjustLocks = 1115 };
+// Sends one with its two values; the reply is the status alone. 0 or -1.
+AGENT_API int AdjustConfiguration(DBServer* server, int code, int32_t first, int32_t second, int* status);
