@@ -395,6 +395,22 @@ TEST_F(ReportsTest, WithoutAWindowOrWithAWindowGoneNothingIsKept) {
   EXPECT_TRUE(NewReportFiles().empty());
 }
 
+TEST_F(ReportsTest, AReportWhoseFileCannotBeMadeSaysSoAndNamesNone) {
+  // The temporary folder named by TMP does not exist.
+  char saved[MAX_PATH] = "";
+  bool hadTmp = GetEnvironmentVariableA("TMP", saved, sizeof saved) > 0;
+  ASSERT_TRUE(SetEnvironmentVariableA("TMP", (TempFolder() + "rpt_no_such_folder").c_str()));
+  std::string folder = TempFolder();
+  int status = -1;
+  EXPECT_EQ(0, reports().SystemStatistics(window_.Get(), &status));
+  std::vector<Result> got = HandleNext(window_);
+  SetEnvironmentVariableA("TMP", hadTmp ? saved : nullptr);
+  ASSERT_NE(std::string::npos, folder.find("rpt_no_such_folder")) << "TMP is not used: " << folder;
+  ASSERT_EQ(1u, got.size());
+  EXPECT_EQ(7031, got[0].status);
+  EXPECT_EQ("", got[0].path);
+}
+
 TEST_F(ReportsTest, CancelAndMirrorStatus) {
   int status = -1;
   EXPECT_EQ(0, reports().CancelReports(&status));
