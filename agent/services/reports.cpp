@@ -10,7 +10,7 @@
 #include "agent/services/notifications.h"
 #include "agent/services/report_file.h"
 #include "agent/services/report_parsers.h"
-#include "agent/services/report_requests.h"
+#include "agent/services/resource_requests.h"
 #include "agent/services/report_results.h"
 #include "agent/services/resource_layouts.h"
 #include "agent/services/service_status.h"

@@ -4,7 +4,7 @@
 #include "agent/services/databases.h"
 #include "agent/services/drives.h"
 #include "agent/services/engine_state.h"
-#include "agent/services/report_requests.h"
+#include "agent/services/resource_requests.h"
 #include "agent/services/reports.h"
 #include "agent/services/service_call.h"
 

@@ -1,11 +1,25 @@
-#include "agent/services/report_requests.h"
+#include "agent/services/resource_requests.h"
 
 #include "agent/services/resource_layouts.h"
 #include "agent/services/subscription.h"
 
-void BuildSchemaRequest(WireWriter& out, const TextCoding& coding, const char* database, const char* locale) {
+namespace {
+
+// The record of one text field: the name tagged with its own locale.
+void BuildNameRequest(WireWriter& out, const Layout& request, const TextCoding& coding, const char* name,
+                      const char* locale) {
   TextCoding tagged{coding.tags, locale && *locale ? locale : coding.clientLocale};
-  RecordBuilder(layout::kSchemaRequest, tagged).Text(layout::kSchemaDatabase, database).AppendTo(out);
+  RecordBuilder(request, tagged).Text(0, name).AppendTo(out);
+}
+
+}  // namespace
+
+void BuildSpaceDatabasesRequest(WireWriter& out, const TextCoding& coding, const char* space, const char* locale) {
+  BuildNameRequest(out, layout::kSpaceNameRequest, coding, space, locale);
+}
+
+void BuildSchemaRequest(WireWriter& out, const TextCoding& coding, const char* database, const char* locale) {
+  BuildNameRequest(out, layout::kSchemaRequest, coding, database, locale);
 }
 
 void BuildFileTypeRequest(WireWriter& out, int32_t fileType) {

@@ -1,11 +1,15 @@
-// The request payloads of the reports and of the configuration adjustments.
+// The request payloads of the databases, the reports and the configuration
+// adjustments. A name sent back to the server goes tagged (when tags are on)
+// with the locale it came with, or with the client's when that is null or empty.
 #pragma once
 #include "agent/core/agent_api.h"
 #include "agent/core/wire_cursor.h"
 #include "agent/services/layouts.h"
 
-// 1108: the database's name, tagged (when tags are on) with that locale, or
-// with the client's when the locale is null or empty.
+// 1070: the space's original name.
+AGENT_API void BuildSpaceDatabasesRequest(WireWriter& out, const TextCoding& coding, const char* space,
+                                          const char* locale);
+// 1108: the database's name.
 AGENT_API void BuildSchemaRequest(WireWriter& out, const TextCoding& coding, const char* database, const char* locale);
 // 1110: the file type.
 AGENT_API void BuildFileTypeRequest(WireWriter& out, int32_t fileType);
