@@ -4,7 +4,6 @@
 
 #include "agent/core/wire.h"
 #include "agent/res/admagent_ids.h"
-#include "agent/services/owned_lists.h"
 #include "agent/services/resource_layouts.h"
 #include "framework/cstring.h"
 
