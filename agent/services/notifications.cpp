@@ -5,8 +5,16 @@
 #include "agent/services/owned_lists.h"
 #include "agent/services/update_records.h"
 
+namespace {
+
+// Whether a notification's wParam is a name copy: the backup progress carries
+// plain values in both parameters.
+bool CarriesNameCopy(UINT message) { return message != kNotifyBackupProgress; }
+
+}  // namespace
+
 void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam) {
-  delete[] reinterpret_cast<char*>(wParam);
+  if (CarriesNameCopy(message)) delete[] reinterpret_cast<char*>(wParam);
   switch (message) {
     case kNotifyEngineState:
     case kNotifyEngineStateChange:
@@ -33,6 +41,9 @@ void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam) {
     case kNotifyAlertCleared:
       delete reinterpret_cast<AlertClearUpdate*>(lParam);
       break;
+    case kNotifyBackupProgress:
+    case kNotifyBackupQueue:
+      break;  // lParam is a plain value
     default:
       break;
   }

@@ -12,11 +12,14 @@ enum ServiceNotification : UINT {
   kNotifySessions = WM_USER + 102,          // 1126: SessionsUpdate
   kNotifyNewAlert = WM_USER + 103,          // 1127: NewAlertUpdate
   kNotifyAlertCleared = WM_USER + 104,      // 1128: AlertClearUpdate
+  kNotifyBackupProgress = WM_USER + 115,    // 1139: plain values (request progress, critical-file copy)
+  kNotifyBackupQueue = WM_USER + 117,       // 1141: name copy, and the status as a plain value
   kNotifyEngineStateChange = WM_USER + 150  // 1174: EngineUpdate of update 1119
 };
 
 // Frees the name copy (wParam) and the record (lParam) of one of the
-// notifications above, with the list and elements the record points to.
+// notifications above, with the list and elements the record points to; of a
+// notification that carries plain values, only what it carries allocated.
 AGENT_EXPORT void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam);
 
 // A new copy of a server name (new[]), as every notification's wParam carries.

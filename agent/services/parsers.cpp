@@ -12,8 +12,8 @@ namespace {
 // The alert type whose text argument follows a number.
 constexpr int kTypeWithNumberAndText = 1001;
 
-// Checks the header against the bytes received and reads the leading status;
-// the reader is left at the start of the payload, for the message's own layout.
+}  // namespace
+
 bool OpenPayload(const MessageView& view, WireReader* payload, int* status) {
   if (!view.message || view.total < kHeaderSize) return false;
   if (ReadHeader(view.message).length != view.total - kHeaderSize) return false;
@@ -24,6 +24,8 @@ bool OpenPayload(const MessageView& view, WireReader* payload, int* status) {
   *status = head.Int(layout::kStatus);
   return true;
 }
+
+namespace {
 
 // Reads a list's head and, when the status is 0, its count (0 otherwise):
 // false when the count is negative or more records than the bytes left could

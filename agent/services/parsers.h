@@ -29,6 +29,12 @@ struct MessageView {
   TextCoding coding;
 };
 
+// Checks the header against the bytes received and reads the leading status;
+// the reader is left at the start of the payload, for the message's own layout.
+// False when the message is shorter than its header and status or its length
+// field does not match the bytes received.
+AGENT_API bool OpenPayload(const MessageView& view, WireReader* payload, int* status);
+
 // The message format of an alert type (a string of the console's resources);
 // false when there is none.
 typedef bool (*AlertFormatLookup)(int type, CString& format);

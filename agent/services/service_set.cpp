@@ -3,13 +3,14 @@
 #include "agent/core/dbserver.h"
 #include "agent/services/alert_setups.h"
 #include "agent/services/alerts.h"
+#include "agent/services/backup_restore.h"
 #include "agent/services/connected_users.h"
 #include "agent/services/engine_state.h"
 #include "agent/services/sessions.h"
 
 namespace {
 
-enum Service { kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups };
+enum Service { kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kBackupRestore };
 
 void Create(DBServer& server, Service service) {
   switch (service) {
@@ -18,6 +19,7 @@ void Create(DBServer& server, Service service) {
     case kSessions: server.sessions = new Sessions(&server); break;
     case kAlerts: server.alerts = new Alerts(&server); break;
     case kAlertSetups: server.alertSetups = new AlertSetups(&server); break;
+    case kBackupRestore: server.backupRestore = new BackupRestore(&server); break;
   }
 }
 
@@ -26,13 +28,14 @@ void Create(DBServer& server, Service service) {
 void CreateServices(DBServer& server) {
   switch (server.clientType) {
     case 1:
-      for (Service s : {kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups}) Create(server, s);
+      for (Service s : {kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kBackupRestore}) Create(server, s);
       break;
     case 3:
-      Create(server, kEngineState);
+      for (Service s : {kEngineState, kBackupRestore}) Create(server, s);
       break;
     case 4:
-      for (Service s : {kConnectedUsers, kEngineState, kAlerts, kAlertSetups, kSessions}) Create(server, s);
+      for (Service s : {kConnectedUsers, kEngineState, kAlerts, kAlertSetups, kSessions, kBackupRestore})
+        Create(server, s);
       break;
     default:
       break;
@@ -45,9 +48,11 @@ void DestroyServices(DBServer& server) {
   delete server.sessions;
   delete server.alerts;
   delete server.alertSetups;
+  delete server.backupRestore;
   server.engineState = nullptr;
   server.connectedUsers = nullptr;
   server.sessions = nullptr;
   server.alerts = nullptr;
   server.alertSetups = nullptr;
+  server.backupRestore = nullptr;
 }

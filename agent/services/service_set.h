@@ -5,11 +5,11 @@
 class DBServer;
 
 // Creates the services of server.clientType, in the order of its row:
-//   1: engine state, connected users, sessions, alerts, alert setups
-//   3: engine state
-//   4: connected users, engine state, alerts, alert setups, sessions
-// (the services of spaces, drives, databases, reports and backups are not
-// built yet and stay null). Any other type creates none.
+//   1: engine state, connected users, sessions, alerts, alert setups, backups
+//   3: engine state, backups
+//   4: connected users, engine state, alerts, alert setups, sessions, backups
+// (the services of spaces, drives, databases and reports are not built yet
+// and stay null). Any other type creates none.
 void CreateServices(DBServer& server);
 // Destroys every service the server holds.
 void DestroyServices(DBServer& server);
