@@ -299,6 +299,30 @@ TEST_F(CriticalFilesTest, AFailureStatusInAChunkReachesTheWindowForTheCurrentFil
   ExpectCompleted();
 }
 
+TEST_F(CriticalFilesTest, TheConsolesRequestsGoOnWhileTheDispatcherAsksForTheNextFiles) {
+  ConnectAs(4);
+  model_.SetChunkSize(512);  // many pushed chunks, and files asked for on the dispatcher thread
+  int status = -1;
+  ASSERT_EQ(0, Start(media_, &status)) << status;
+  std::vector<MSG> got;
+  int requests = 0;
+  ULONGLONG deadline = GetTickCount64() + 60000;
+  while (got.empty() && GetTickCount64() < deadline) {
+    int value = -1;
+    ASSERT_EQ(0, cfQueryAutoLogBackup(name_.c_str(), &value, &status)) << status;
+    ASSERT_EQ(0, cfSetAutoLogBackup(name_.c_str(), requests, &status)) << status;
+    ++requests;
+    MSG msg;
+    if (window_.Wait(kNotifyBackupProgress, &msg, 1)) got.push_back(msg);
+  }
+  ASSERT_EQ(1u, got.size());
+  EXPECT_EQ(3u, got[0].wParam);
+  EXPECT_EQ(0, got[0].lParam);
+  EXPECT_GT(requests, 0);
+  ASSERT_TRUE(ChunksHandled());
+  ExpectCopied(media_);
+}
+
 TEST_F(CriticalFilesTest, NullWindowOrPathIsABadParameter) {
   ConnectAs(4);
   LogTail log;
