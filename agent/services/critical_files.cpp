@@ -1,7 +1,6 @@
 #include "agent/services/critical_files.h"
 
 #include <cctype>
-#include <cstring>
 
 #include "agent/core/client_log.h"
 #include "agent/core/process_objects.h"
@@ -59,11 +58,6 @@ bool IsBareFileName(const std::string& name) {
 CriticalFileCopy::CriticalFileCopy(DBServer* owner) : openFile(INVALID_HANDLE_VALUE), server(owner) { Reset(); }
 
 CriticalFileCopy::~CriticalFileCopy() { Reset(); }
-
-bool CriticalFileCopy::InProgress() {
-  CSingleLock guard(lock);
-  return inProgress != 0;
-}
 
 int CriticalFileCopy::Start(CWnd* window, int* status, const char* path) {
   CSingleLock guard(lock);
@@ -133,14 +127,9 @@ void CriticalFileCopy::HandleChunk(int total, const char* message) {
     ReportMalformed(true, nullptr);
     return;
   }
-  if (!progressWindow) {
-    for (int left : remainingBytes)
-      if (left >= 1) {
-        LogMessage(IDS_NO_CRITICAL_BACKUP_WINDOW);
-        break;
-      }
-    return;
-  }
+  // No copy runs (a copy starts only with a window, and a reset clears it
+  // with every byte count): the chunk is dropped.
+  if (!progressWindow) return;
   if (chunk.status != 0) {
     Post(progressWindow, currentFile, chunk.status);
     return;

@@ -54,7 +54,6 @@ class AGENT_API CriticalFileCopy {
   int Start(CWnd* window, int* status, const char* mediaPath);
   // A pushed chunk (1138), a whole message.
   void HandleChunk(int total, const char* message);
-  bool InProgress();
 
  private:
   int RequestFile(int index, int* status);

@@ -135,9 +135,9 @@ TEST_F(CriticalFilesTest, MoreBytesThanAFileHasEndTheCopyWithKindFive) {
     EXPECT_EQ(5, got[0].lParam);
     ASSERT_TRUE(ChunksHandled());
     EXPECT_TRUE(window_.Pending().empty());
-    EXPECT_TRUE(Logged(log, "Number of  bytes recieved is more than expected."));
     // After the reset, the chunks still coming are dropped without a word.
-    EXPECT_FALSE(Logged(log, "No Notification window for Backup of critical files has been found."));
+    ASSERT_FALSE(Messages(log).empty());
+    EXPECT_EQ("Number of  bytes recieved is more than expected.", Messages(log).back());
     std::vector<int32_t> requested = model_.RequestedFiles();
     EXPECT_EQ(c.requested, std::vector<int32_t>(requested.begin() + static_cast<long>(before), requested.end()));
     // The copy was reset: a new one runs to its end.
