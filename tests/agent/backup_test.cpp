@@ -233,6 +233,79 @@ TEST_F(BackupRequestsTest, MalformedQueueAndProgressMessagesAreLoggedAndChangeNo
   EXPECT_EQ(5, copy.GetEntry(0)->GetFirstValue());
 }
 
+TEST_F(BackupRequestsTest, AMalformedReplyIsLoggedAndChangesNothing) {
+  ConnectAs(4);
+  const std::string record = Bytes().Int(1).Int(2).Int(3).Int(4).Int(5).Str();
+  struct Case {
+    const char* what;
+    int code;
+    std::string data;  // after the reply's status 0
+    std::function<int(const char* name, CWnd* window, int* status)> call;
+    int result;
+  } cases[] = {
+      {"invoke without its value", 1120, "",
+       [](const char* n, CWnd* w, int* st) {
+         BarRequest request(n, 1, "db", "", "", 0, 5, 0);
+         int r = cfInvokeBar(&request, w, st);
+         return request.GetThirdValue() == 5 ? r : 99;
+       },
+       -1},
+      {"queue: a text without its NUL", 1122, Bytes().Int(1).Raw(record).Raw(std::string("a\0b", 3)).Str(),
+       [](const char* n, CWnd* w, int* st) {
+         BarQueue queue;
+         int r = cfQueryOrvBARQueue(n, w, st, &queue);
+         return queue.GetSize() == 0 ? r : 99;
+       },
+       -1},
+      {"history: more records than sent", 1132, Bytes().Int(3).Int(1).Int(2).Int(3).Raw(std::string("t\0", 2)).Str(),
+       [](const char* n, CWnd*, int* st) {
+         BackupHistory* history = nullptr;
+         int r = cfGetBackupHistInfo(n, st, &history);
+         return history && history->GetSize() == 0 ? r : 99;
+       },
+       0},
+      {"continuous backup without its value", 1134, "",
+       [](const char* n, CWnd*, int* st) {
+         int running = -5;
+         int r = cfQueryContBkupRunning(n, &running, st);
+         return running == -5 ? r : 99;
+       },
+       -1},
+      {"automatic log backup without its value", 1139, "",
+       [](const char* n, CWnd*, int* st) {
+         int value = -5;
+         int r = cfQueryAutoLogBackup(n, &value, st);
+         return value == -5 ? r : 99;
+       },
+       -1},
+      {"a critical file's chunk beyond the reply", 1136,
+       Bytes().Field("orvane.ctl", 260).Int(1).Int(100).Int(100).Raw("short").Str(),
+       [this](const char* n, CWnd* w, int* st) {
+         int r = cfBackupCriticalFiles(n, w, st, media_.c_str());
+         return Exists(media_ + "orvane.ctl") ? 99 : r;
+       },
+       -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string data = c.data;
+    sim_.Handle(c.code, [data](const agentsim::Request&) { return agentsim::Reply::Status(0, data); });
+    LogTail log;
+    int status = -1;
+    EXPECT_EQ(c.result, c.call(name_.c_str(), window_.Get(), &status));
+    EXPECT_EQ(7013, status);
+    EXPECT_EQ(std::vector<std::string>{"Receive fails for sync socket, Winsock Error = 10040"}, Messages(log));
+  }
+  // The critical-file copy was reset: it starts again.
+  model_.Install();
+  int status = -1;
+  EXPECT_EQ(0, cfBackupCriticalFiles(name_.c_str(), window_.Get(), &status, media_.c_str())) << status;
+  MSG msg;
+  ASSERT_TRUE(window_.Wait(kNotifyBackupProgress, &msg));
+  EXPECT_EQ(3u, msg.wParam);
+  EXPECT_EQ(0, msg.lParam);
+}
+
 TEST_F(BackupRequestsTest, TheHistoryIsTheServicesOwnListAndItsValueCancels) {
   ConnectAs(3);
   model_.SetHistory({{1, 501, 7, "orders full 2026-12-20"}, {2, 502, -3, ""}});

@@ -49,6 +49,10 @@ BackupModel::BackupModel(Simulator& simulator, std::string serverName)
   files_[0] = CriticalFile{"orvane.ctl", Pattern(1000, 1)};
   files_[1] = CriticalFile{"orvane.log", Pattern(10000, 2)};
   files_[2] = CriticalFile{"orvconfig.dat", Pattern(25000, 3)};
+  Install();
+}
+
+void BackupModel::Install() {
   sim_.Handle(1120, [this](const Request& request) {
     std::lock_guard<std::mutex> lock(mutex_);
     lastInvoke_ = request.payload;

@@ -20,6 +20,8 @@ class BackupModel {
   BackupModel(Simulator& simulator, std::string serverName);
   BackupModel(const BackupModel&) = delete;
   BackupModel& operator=(const BackupModel&) = delete;
+  // Installs the handlers again (after a test replaced some).
+  void Install();
 
   struct QueueEntry {
     int32_t first, second, third, fourth, fifth;
