@@ -28,7 +28,8 @@ void Create(DBServer& server, Service service) {
 void CreateServices(DBServer& server) {
   switch (server.clientType) {
     case 1:
-      for (Service s : {kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kBackupRestore}) Create(server, s);
+      for (Service s : {kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kBackupRestore})
+        Create(server, s);
       break;
     case 3:
       for (Service s : {kEngineState, kBackupRestore}) Create(server, s);

@@ -277,7 +277,8 @@ TEST_F(CriticalFilesTest, AMalformedChunkIsLoggedAndChangesNothing) {
   ASSERT_TRUE(WaitDispatched(dispatched + 5));
   std::vector<std::string> messages = Messages(log);
   ASSERT_EQ(5u, messages.size());
-  for (const std::string& message : messages) EXPECT_EQ("Receive fails for async socket, Winsock Error = 10040", message);
+  for (const std::string& message : messages)
+    EXPECT_EQ("Receive fails for async socket, Winsock Error = 10040", message);
   EXPECT_TRUE(window_.Pending().empty());
   model_.ReleaseChunks();
   ExpectCompleted();

@@ -225,7 +225,8 @@ TEST_F(BackupRequestsTest, MalformedQueueAndProgressMessagesAreLoggedAndChangeNo
   AwaitDispatched(before, sizeof cases / sizeof cases[0]);
   std::vector<std::string> messages = Messages(log);
   ASSERT_EQ(sizeof cases / sizeof cases[0], messages.size());
-  for (const std::string& message : messages) EXPECT_EQ("Receive fails for async socket, Winsock Error = 10040", message);
+  for (const std::string& message : messages)
+    EXPECT_EQ("Receive fails for async socket, Winsock Error = 10040", message);
   EXPECT_TRUE(window_.Pending().empty());
   BarQueue copy;
   cfQueryOrvBARQueueUpdate(name_.c_str(), &copy);
