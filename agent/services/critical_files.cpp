@@ -107,13 +107,7 @@ int CriticalFileCopy::BeginFile(int index, const CriticalChunk& chunk, int* stat
   openFile = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (openFile == INVALID_HANDLE_VALUE) return CreationFailed(index, GetLastError(), status);
   int result = 0;
-  if (chunk.length >= 1) {
-    if (DWORD error = WriteAll(openFile, chunk.data, chunk.length)) {
-      LogMessageWithLong(IDS_CRITICAL_WRITE_FAILED, static_cast<long>(error));
-      *status = ErrorCode(error, kCriticalWriteFailed);
-      result = kCriticalWriteFailed;
-    }
-  }
+  if (chunk.length >= 1 && !Append(index, chunk, status)) result = kCriticalWriteFailed;
   filePaths[index - 1] = path;
   remainingBytes[index - 1] = chunk.totalSize - chunk.length;
   if (remainingBytes[index - 1] == 0) FinishFile(index);
@@ -143,12 +137,19 @@ void CriticalFileCopy::HandleChunk(int total, const char* message) {
     return;
   }
   SetFilePointer(openFile, 0, nullptr, FILE_END);
-  if (DWORD error = WriteAll(openFile, chunk.data, chunk.length)) {
-    LogMessageWithLong(IDS_CRITICAL_WRITE_FAILED, static_cast<long>(error));
-    Post(progressWindow, index, ErrorCode(error, kCriticalWriteFailed));
-  }
+  int status = 0;
+  Append(index, chunk, &status);
   left -= chunk.length;
   if (left == 0) FinishFile(index);
+}
+
+bool CriticalFileCopy::Append(int index, const CriticalChunk& chunk, int* status) {
+  DWORD error = WriteAll(openFile, chunk.data, chunk.length);
+  if (!error) return true;
+  LogMessageWithLong(IDS_CRITICAL_WRITE_FAILED, static_cast<long>(error));
+  *status = ErrorCode(error, kCriticalWriteFailed);
+  Post(progressWindow, index, *status);
+  return false;
 }
 
 void CriticalFileCopy::FinishFile(int index) {

@@ -50,7 +50,9 @@ class AGENT_API CriticalFileCopy {
   // window or path; otherwise the result of requesting file 1: 0, -1 (the
   // request failed), 2 (a file could not be created or its name was refused),
   // 4 (a write failed, the copy goes on) or 5 (the reply carried more bytes
-  // than the file has).
+  // than the file has). Every failure but that of the request for file 1 is
+  // also posted to the window, so that one of a file asked for on the
+  // dispatcher thread is heard too.
   int Start(CWnd* window, int* status, const char* mediaPath);
   // A pushed chunk (1138), a whole message.
   void HandleChunk(int total, const char* message);
@@ -58,6 +60,9 @@ class AGENT_API CriticalFileCopy {
  private:
   int RequestFile(int index, int* status);
   int BeginFile(int index, const CriticalChunk& chunk, int* status);
+  // Writes the chunk at the open file's position; a failure is logged, given
+  // as the status and posted (the copy goes on).
+  bool Append(int index, const CriticalChunk& chunk, int* status);
   void FinishFile(int index);
   int CreationFailed(int index, DWORD error, int* status);
   void TooManyBytes(int index);
