@@ -8,6 +8,7 @@
 #include "agent/core/update_loss.h"
 #include "agent/core/wire.h"
 #include "agent/services/alerts.h"
+#include "agent/services/backup_restore.h"
 #include "agent/services/connected_users.h"
 #include "agent/services/engine_state.h"
 #include "agent/services/reports.h"
@@ -46,11 +47,23 @@ void HandTo(Subscription* service, AsyncUpdate* update) {
   if (service) service->HandleAsyncUpdate(update);
 }
 
+// The backup service has a handler of its own for each of its pushed codes.
+void HandToBackup(BackupRestore* service, int code, const AsyncUpdate& update) {
+  if (!service) return;
+  switch (code) {
+    case 1126: service->HandleRequestProgress(update); return;
+    case 1127: service->HandleQueueChanged(update); return;
+    case 1138: service->HandleCriticalChunk(update); return;
+    default: return;
+  }
+}
+
 }  // namespace
 
 void DBServer::Dispatch(AsyncUpdate* update) {
   if (!update || update->total < kHeaderSize) return;
-  switch (RouteOf(GetInt32(update->buffer + kHeaderCodeOffset))) {
+  int code = GetInt32(update->buffer + kHeaderCodeOffset);
+  switch (RouteOf(code)) {
     case UpdateRoute::kEngineAndSpaces:
       // Then the spaces service, which is not part of the library yet.
       HandTo(engineState, update);
@@ -67,13 +80,16 @@ void DBServer::Dispatch(AsyncUpdate* update) {
     case UpdateRoute::kReports:
       if (reports) reports->HandleAsyncUpdate(update);
       return;
+    case UpdateRoute::kBackupRestore:
+      HandToBackup(backupRestore, code, *update);
+      return;
     case UpdateRoute::kGoingAway:
       // May destroy this server: nothing of it is used afterwards.
       AnnounceLostServer(name, DisconnectWindow());
       return;
     default:
-      // Spaces and backups: their services are not part of the library yet,
-      // so the server has none and the message is dropped.
+      // Spaces: its service is not part of the library yet, so the server
+      // has none and the message is dropped.
       return;
   }
 }

@@ -6,8 +6,16 @@
 #include "agent/services/report_results.h"
 #include "agent/services/update_records.h"
 
+namespace {
+
+// Whether a notification's wParam is a name copy: the backup progress carries
+// plain values in both parameters.
+bool CarriesNameCopy(UINT message) { return message != kNotifyBackupProgress; }
+
+}  // namespace
+
 void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam) {
-  delete[] reinterpret_cast<char*>(wParam);
+  if (CarriesNameCopy(message)) delete[] reinterpret_cast<char*>(wParam);
   switch (message) {
     case kNotifyEngineState:
     case kNotifyEngineStateChange:
@@ -44,6 +52,9 @@ void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam) {
     case kNotifyDbSchema:
       delete reinterpret_cast<DBSchemaResult*>(lParam);
       break;
+    case kNotifyBackupProgress:
+    case kNotifyBackupQueue:
+      break;  // lParam is a plain value
     default:
       break;
   }

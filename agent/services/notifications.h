@@ -16,11 +16,14 @@ enum ServiceNotification : UINT {
   kNotifyFileSnapshot = WM_USER + 108,      // 1132: FileSnapshotResult of report 1090
   kNotifyDbSchema = WM_USER + 109,          // 1133: DBSchemaResult of report 1088
   kNotifySystemStatistics = WM_USER + 110,  // 1134: ReportResult of report 1092
+  kNotifyBackupProgress = WM_USER + 115,    // 1139: plain values (request progress, critical-file copy)
+  kNotifyBackupQueue = WM_USER + 117,       // 1141: name copy, and the status as a plain value
   kNotifyEngineStateChange = WM_USER + 150  // 1174: EngineUpdate of update 1119
 };
 
 // Frees the name copy (wParam) and the record (lParam) of one of the
-// notifications above, with the list and elements the record points to.
+// notifications above, with the list and elements the record points to; of a
+// notification that carries plain values, only what it carries allocated.
 AGENT_EXPORT void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam);
 
 // A new copy of a server name (new[]), as every notification's wParam carries.

@@ -3,6 +3,7 @@
 #include "agent/core/dbserver.h"
 #include "agent/services/alert_setups.h"
 #include "agent/services/alerts.h"
+#include "agent/services/backup_restore.h"
 #include "agent/services/connected_users.h"
 #include "agent/services/databases.h"
 #include "agent/services/drives.h"
@@ -12,7 +13,7 @@
 
 namespace {
 
-enum Service { kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kDatabases, kReports, kDrives };
+enum Service { kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kDatabases, kReports, kDrives, kBackupRestore };
 
 void Create(DBServer& server, Service service) {
   switch (service) {
@@ -24,6 +25,7 @@ void Create(DBServer& server, Service service) {
     case kDatabases: server.databases = new Databases(&server); break;
     case kReports: server.reports = new Reports(&server); break;
     case kDrives: server.drives = new Drives(&server); break;
+    case kBackupRestore: server.backupRestore = new BackupRestore(&server); break;
   }
 }
 
@@ -32,17 +34,19 @@ void Create(DBServer& server, Service service) {
 void CreateServices(DBServer& server) {
   switch (server.clientType) {
     case 1:
-      for (Service s : {kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kDatabases, kReports})
+      for (Service s : {kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kDatabases, kReports,
+                        kBackupRestore})
         Create(server, s);
       break;
     case 2:
       Create(server, kDrives);
       break;
     case 3:
-      Create(server, kEngineState);
+      for (Service s : {kEngineState, kBackupRestore}) Create(server, s);
       break;
     case 4:
-      for (Service s : {kConnectedUsers, kEngineState, kAlerts, kAlertSetups, kSessions, kDrives}) Create(server, s);
+      for (Service s : {kConnectedUsers, kEngineState, kAlerts, kAlertSetups, kSessions, kDrives, kBackupRestore})
+        Create(server, s);
       break;
     default:
       break;
@@ -58,6 +62,7 @@ void DestroyServices(DBServer& server) {
   delete server.databases;
   delete server.drives;
   delete server.reports;
+  delete server.backupRestore;
   server.engineState = nullptr;
   server.connectedUsers = nullptr;
   server.sessions = nullptr;
@@ -66,4 +71,5 @@ void DestroyServices(DBServer& server) {
   server.databases = nullptr;
   server.drives = nullptr;
   server.reports = nullptr;
+  server.backupRestore = nullptr;
 }

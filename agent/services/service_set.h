@@ -6,12 +6,13 @@ class DBServer;
 
 // Creates the services of server.clientType, in the order of its row:
 //   1: engine state, connected users, sessions, alerts, alert setups, databases,
-//      reports
+//      reports, backups
 //   2: drives
-//   3: engine state
-//   4: connected users, engine state, alerts, alert setups, sessions, drives
-// (the services of spaces and backups are not built yet and stay null). Any
-// other type creates none.
+//   3: engine state, backups
+//   4: connected users, engine state, alerts, alert setups, sessions, drives,
+//      backups
+// (the service of spaces is not built yet and stays null). Any other type
+// creates none.
 void CreateServices(DBServer& server);
 // Destroys every service the server holds.
 void DestroyServices(DBServer& server);

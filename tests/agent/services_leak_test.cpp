@@ -15,24 +15,10 @@
 #include "agent/services/notifications.h"
 #include "agent/services/sessions.h"
 #include "framework/wnd.h"
+#include "heap_usage.h"
 #include "services_messages.h"
 
 namespace {
-
-// Bytes in use in every heap of the process.
-size_t HeapBytesInUse() {
-  HANDLE heaps[64];
-  DWORD count = GetProcessHeaps(64, heaps);
-  size_t used = 0;
-  for (DWORD i = 0; i < count && i < 64; ++i) {
-    PROCESS_HEAP_ENTRY entry{};
-    HeapLock(heaps[i]);
-    while (HeapWalk(heaps[i], &entry))
-      if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY) used += entry.cbData;
-    HeapUnlock(heaps[i]);
-  }
-  return used;
-}
 
 bool Formats(int type, CString& format) {
   if (type != 2001) return false;

@@ -3,13 +3,15 @@
 // admagent, prints what the connection learned about the server, disconnects;
 // connects again as a console that has the monitoring services, subscribes to
 // them and shows their notifications while the server changes, uses their calls
-// and disconnects; lists drives and databases, asks for the reports and makes the
-// configuration adjustments; then connects again, shows the Server Agent's heartbeats and
-// the announcement of its going away, and exits. Exit code 0 when every step
-// worked.
+// and disconnects; connects as a console with the backup service, runs a backup,
+// reads the history and settings and copies the critical files; lists drives and
+// databases, asks for the reports and makes the configuration adjustments; then
+// connects again, shows the Server Agent's heartbeats and the announcement of its
+// going away, and exits. Exit code 0 when every step worked.
 #include <cstdio>
 
 #include "agent/admagent.h"
+#include "backup_demo.h"
 #include "demo_server.h"
 #include "reports_demo.h"
 #include "services_demo.h"
@@ -21,6 +23,7 @@ const char kServerName[] = "demo_srv";
 const char kUser[] = "dbadmin";
 const int kSilent = 2;
 const int kMonitoringConsole = 1;  // a client type whose servers get every monitoring service
+const int kBackupConsole = 4;      // a client type whose servers have the backup service
 const int kHeartbeatSeconds = 1;
 const DWORD kHeartbeatWatchMs = 3500;
 
@@ -89,6 +92,16 @@ bool ShowServices(DemoServer& server, ServicesDemo& demo) {
   return Disconnect(server.Name().c_str()) && worked;
 }
 
+// Connects as a console with the backup service and runs the backup part.
+bool ShowBackups(DemoServer& server, BackupDemo& demo) {
+  printf("Backup and restore\n");
+  cfSetClientType(kBackupConsole);
+  if (!Connect(server.Name().c_str())) return false;
+  bool worked = demo.Run();
+  printf("\n");
+  return Disconnect(server.Name().c_str()) && worked;
+}
+
 // Prints each heartbeat the agent hears within the watch time; false when none came.
 bool WatchHeartbeats(const char* name) {
   printf("  watching heartbeats for %.1f s:\n", kHeartbeatWatchMs / 1000.0);
@@ -151,6 +164,8 @@ int main() {
   if (!Disconnect(kServerName)) return 1;
   ServicesDemo demo(server);  // its model answers the simulator's requests until the end
   bool monitored = ShowServices(server, demo);
+  BackupDemo backups(server);
+  bool backedUp = ShowBackups(server, backups);
 
   printf("Drives, databases and reports\n");
   ReportsDemo reports(server);  // its models answer the simulator's requests until the end
@@ -169,5 +184,5 @@ int main() {
   bool announced = ShowGoingAway(server, window);
 
   printf("\nDemo finished.\n");
-  return shown && monitored && reported && heard && announced ? 0 : 1;
+  return shown && monitored && reported && backedUp && heard && announced ? 0 : 1;
 }

@@ -1,0 +1,166 @@
+#include "backup_demo.h"
+
+#include <cstdio>
+
+#include "agent/admagent.h"
+
+namespace {
+
+const DWORD kNotificationWaitMs = 10000;
+const int kFullBackup = 1;
+
+bool Failed(const char* what, int status) {
+  printf("  %s failed: status %d\n", what, status);
+  return false;
+}
+
+// A fresh folder under the temporary directory: its path with a separator at
+// the end, or empty when none could be made.
+std::string MakeMediaFolder() {
+  char temp[MAX_PATH];
+  if (!GetTempPathA(sizeof temp, temp)) return std::string();
+  for (int n = 0; n < 1000; ++n) {
+    char folder[MAX_PATH];
+    wsprintfA(folder, "%sdemo_media_%lu_%d", temp, GetCurrentProcessId(), n);
+    if (CreateDirectoryA(folder, nullptr)) return std::string(folder) + "\\";
+    if (GetLastError() != ERROR_ALREADY_EXISTS) break;
+  }
+  return std::string();
+}
+
+LONGLONG FileSize(const std::string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &data)) return -1;
+  return (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+}  // namespace
+
+BackupDemo::BackupDemo(DemoServer& server) : name_(server.Name().c_str()), model_(server.Simulator(), server.Name()) {
+  model_.SetHistory({{1, 901, 0, "level-0 backup of orders, 2026-12-19 22:00"},
+                     {2, 902, 0, "logical log backup 57, 2026-12-20 06:00"}});
+  model_.SetContinuousBackup(1);
+  model_.SetAutoLogBackup(0);
+  window_.CreateEx(0, "STATIC", "backup", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+}
+
+BackupDemo::~BackupDemo() {
+  if (!window_.m_hWnd) return;
+  MSG msg;
+  while (PeekMessageA(&msg, window_.m_hWnd, 0, 0, PM_REMOVE))
+    if (msg.message >= WM_USER) ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam);
+  window_.DestroyWindow();
+}
+
+bool BackupDemo::Run() {
+  if (!window_.m_hWnd) {
+    printf("  the backup window cannot be made\n");
+    return false;
+  }
+  return RunRequest() && ShowHistoryAndSettings() && CopyCriticalFiles();
+}
+
+bool BackupDemo::Await(UINT message, WPARAM wParam, bool anyWParam, LPARAM* lParam) {
+  ULONGLONG deadline = GetTickCount64() + kNotificationWaitMs;
+  for (;;) {
+    MSG msg;
+    while (PeekMessageA(&msg, window_.m_hWnd, 0, 0, PM_REMOVE)) {
+      if (msg.message < WM_USER) {
+        DispatchMessageA(&msg);
+        continue;
+      }
+      if (msg.message == kNotifyBackupProgress)
+        printf("    message 1139: wParam %u, lParam %ld (0x%08lx)\n", static_cast<unsigned>(msg.wParam),
+               static_cast<long>(msg.lParam), static_cast<unsigned long>(msg.lParam));
+      else if (msg.message == kNotifyBackupQueue)
+        printf("    message 1141: the queue of \"%s\" changed, status %ld\n", reinterpret_cast<const char*>(msg.wParam),
+               static_cast<long>(msg.lParam));
+      bool awaited = msg.message == message && (anyWParam || msg.wParam == wParam);
+      if (awaited) *lParam = msg.lParam;
+      ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam);
+      if (awaited) return true;
+    }
+    ULONGLONG now = GetTickCount64();
+    if (now >= deadline) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
+  }
+}
+
+void BackupDemo::PrintQueue() {
+  BarQueue queue;
+  cfQueryOrvBARQueueUpdate(name_, &queue);
+  printf("    queue: %d request(s)\n", static_cast<int>(queue.GetSize()));
+  for (int i = 0; i < queue.GetSize(); ++i) {
+    const BarQueueEntry* e = queue.GetEntry(i);
+    printf("      #%d operation %d, state %d, progress %d%%, \"%s\" \"%s\"\n", e->GetFirstValue(), e->GetSecondValue(),
+           e->GetThirdValue(), e->GetFourthValue(), static_cast<const char*>(e->GetFirstText()),
+           static_cast<const char*>(e->GetSecondText()));
+  }
+}
+
+bool BackupDemo::RunRequest() {
+  printf("  the backup utility's queue and a backup request:\n");
+  int status = 0;
+  BarQueue queue;
+  if (cfQueryOrvBARQueue(name_, &window_, &status, &queue) != 0) return Failed("cfQueryOrvBARQueue", status);
+  printf("    queue before: %d request(s)\n", static_cast<int>(queue.GetSize()));
+  BarRequest request(name_, kFullBackup, "orders", "level-0", "", 0, 0, 0);
+  if (cfInvokeBar(&request, &window_, &status) != 0) return Failed("cfInvokeBar", status);
+  printf("    cfInvokeBar: a level-0 backup of \"orders\" queued as request #%d\n", request.GetThirdValue());
+  LPARAM value = 0;
+  for (int percent : {25, 75}) {
+    model_.Advance(percent);
+    if (!Await(kNotifyBackupQueue, 0, true, &value)) return Failed("waiting for the queue change", -1);
+    PrintQueue();
+  }
+  model_.Complete();
+  if (!Await(kNotifyBackupQueue, 0, true, &value)) return Failed("waiting for the queue change", -1);
+  PrintQueue();
+  if (cfCeaseQueueUpdates(name_, &status) != 0) return Failed("cfCeaseQueueUpdates", status);
+  printf("    queue updates stopped\n");
+  return true;
+}
+
+bool BackupDemo::ShowHistoryAndSettings() {
+  printf("  the backup history and the log backup settings:\n");
+  int status = 0;
+  BackupHistory* history = nullptr;
+  cfGetBackupHistInfo(name_, &status, &history);
+  if (status != 0 || !history) return Failed("cfGetBackupHistInfo", status);
+  for (int i = 0; i < history->GetSize(); ++i) {
+    BackupHistoryEntry* e = history->GetEntry(i);
+    printf("    history #%d (cancel value %d): %s\n", e->GetFirstValue(), e->GetSecondValue().Get(),
+           static_cast<const char*>(*e->GetText()));
+  }
+  int running = -1, automatic = -1;
+  if (cfQueryContBkupRunning(name_, &running, &status) != 0) return Failed("cfQueryContBkupRunning", status);
+  if (cfQueryAutoLogBackup(name_, &automatic, &status) != 0) return Failed("cfQueryAutoLogBackup", status);
+  printf("    continuous log backup running: %d; automatic log backup: %d\n", running, automatic);
+  if (cfSetAutoLogBackup(name_, 1, &status) != 0) return Failed("cfSetAutoLogBackup", status);
+  if (cfQueryAutoLogBackup(name_, &automatic, &status) != 0) return Failed("cfQueryAutoLogBackup", status);
+  printf("    automatic log backup set to 1, now reads %d\n", automatic);
+  return automatic == 1;
+}
+
+bool BackupDemo::CopyCriticalFiles() {
+  std::string media = MakeMediaFolder();
+  if (media.empty()) return Failed("making a media folder", -1);
+  printf("  copying the critical files into %s:\n", media.c_str());
+  int status = 0;
+  int result = cfBackupCriticalFiles(name_, &window_, &status, media.c_str());
+  LPARAM code = -1;
+  bool finished = result == 0 && Await(kNotifyBackupProgress, 3, false, &code) && code == 0;
+  bool sizes = finished;
+  for (int k = 1; k <= 3; ++k) {
+    std::string path = media + model_.CriticalFileName(k);
+    LONGLONG size = FileSize(path);
+    LONGLONG expected = static_cast<LONGLONG>(model_.CriticalFileContents(k).size());
+    printf("    file %d: %s, %lld bytes (%lld expected)\n", k, path.c_str(), size, expected);
+    sizes = sizes && size == expected;
+    DeleteFileA(path.c_str());
+  }
+  RemoveDirectoryA(media.c_str());
+  if (!finished) return Failed("cfBackupCriticalFiles", result == 0 ? static_cast<int>(code) : status);
+  printf("    %s\n", sizes ? "every file has its size" : "a file has a wrong size!");
+  return sizes;
+}
