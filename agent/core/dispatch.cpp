@@ -11,6 +11,7 @@
 #include "agent/services/connected_users.h"
 #include "agent/services/engine_state.h"
 #include "agent/services/sessions.h"
+#include "agent/services/spaces.h"
 
 namespace {
 
@@ -51,8 +52,11 @@ void DBServer::Dispatch(AsyncUpdate* update) {
   if (!update || update->total < kHeaderSize) return;
   switch (RouteOf(GetInt32(update->buffer + kHeaderCodeOffset))) {
     case UpdateRoute::kEngineAndSpaces:
-      // Then the spaces service, which is not part of the library yet.
       HandTo(engineState, update);
+      HandTo(spaces, update);
+      return;
+    case UpdateRoute::kSpaces:
+      HandTo(spaces, update);
       return;
     case UpdateRoute::kConnectedUsers:
       HandTo(connectedUsers, update);
@@ -68,7 +72,7 @@ void DBServer::Dispatch(AsyncUpdate* update) {
       AnnounceLostServer(name, DisconnectWindow());
       return;
     default:
-      // Spaces, reports and backups: their services are not part of the
+      // Reports and backups: their services are not part of the
       // library yet, so the server has none and the message is dropped.
       return;
   }

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "agent/services/owned_lists.h"
+#include "agent/services/storage_records.h"
 #include "agent/services/update_records.h"
 
 void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -33,6 +34,18 @@ void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam) {
     case kNotifyAlertCleared:
       delete reinterpret_cast<AlertClearUpdate*>(lParam);
       break;
+    case kNotifySpaces: {
+      auto* record = reinterpret_cast<SpacesUpdate*>(lParam);
+      if (record) DeleteList(record->GetSpaceList());
+      delete record;
+      break;
+    }
+    case kNotifyStorages: {
+      auto* record = reinterpret_cast<StorageUpdate*>(lParam);
+      if (record) DeleteList(record->GetStorageList());
+      delete record;
+      break;
+    }
     default:
       break;
   }

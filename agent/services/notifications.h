@@ -12,11 +12,15 @@ enum ServiceNotification : UINT {
   kNotifySessions = WM_USER + 102,          // 1126: SessionsUpdate
   kNotifyNewAlert = WM_USER + 103,          // 1127: NewAlertUpdate
   kNotifyAlertCleared = WM_USER + 104,      // 1128: AlertClearUpdate
+  kNotifySpaces = WM_USER + 105,            // 1129: SpacesUpdate
+  kNotifyStorages = WM_USER + 106,          // 1130: StorageUpdate
   kNotifyEngineStateChange = WM_USER + 150  // 1174: EngineUpdate of update 1119
 };
 
 // Frees the name copy (wParam) and the record (lParam) of one of the
-// notifications above, with the list and elements the record points to.
+// notifications above, with the list and elements the record points to. Not
+// for the 1124 that the spaces service posts to its window: its wParam and
+// lParam are the raw engine state and status, with nothing to free.
 AGENT_EXPORT void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam);
 
 // A new copy of a server name (new[]), as every notification's wParam carries.

@@ -7,13 +7,6 @@
 #include "agent/core/wire.h"
 #include "agent/services/owned_lists.h"
 
-namespace {
-
-// The alert type whose text argument follows a number.
-constexpr int kTypeWithNumberAndText = 1001;
-
-// Checks the header against the bytes received and reads the leading status;
-// the reader is left at the start of the payload, for the message's own layout.
 bool OpenPayload(const MessageView& view, WireReader* payload, int* status) {
   if (!view.message || view.total < kHeaderSize) return false;
   if (ReadHeader(view.message).length != view.total - kHeaderSize) return false;
@@ -25,9 +18,6 @@ bool OpenPayload(const MessageView& view, WireReader* payload, int* status) {
   return true;
 }
 
-// Reads a list's head and, when the status is 0, its count (0 otherwise):
-// false when the count is negative or more records than the bytes left could
-// hold, each at least minRecordSize bytes long.
 bool ReadCount(WireReader& payload, const TextCoding& coding, int status, int minRecordSize, int* count) {
   *count = 0;
   if (status != 0) return true;
@@ -38,6 +28,11 @@ bool ReadCount(WireReader& payload, const TextCoding& coding, int status, int mi
   *count = n;
   return true;
 }
+
+namespace {
+
+// The alert type whose text argument follows a number.
+constexpr int kTypeWithNumberAndText = 1001;
 
 // The status of a malformed message is the failure itself.
 int Malformed(int* status) {

@@ -6,10 +6,11 @@
 #include "agent/services/connected_users.h"
 #include "agent/services/engine_state.h"
 #include "agent/services/sessions.h"
+#include "agent/services/spaces.h"
 
 namespace {
 
-enum Service { kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups };
+enum Service { kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kSpaces };
 
 void Create(DBServer& server, Service service) {
   switch (service) {
@@ -18,6 +19,7 @@ void Create(DBServer& server, Service service) {
     case kSessions: server.sessions = new Sessions(&server); break;
     case kAlerts: server.alerts = new Alerts(&server); break;
     case kAlertSetups: server.alertSetups = new AlertSetups(&server); break;
+    case kSpaces: server.spaces = new Spaces(&server); break;
   }
 }
 
@@ -28,11 +30,14 @@ void CreateServices(DBServer& server) {
     case 1:
       for (Service s : {kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups}) Create(server, s);
       break;
+    case 2:
+      Create(server, kSpaces);
+      break;
     case 3:
-      Create(server, kEngineState);
+      for (Service s : {kEngineState, kSpaces}) Create(server, s);
       break;
     case 4:
-      for (Service s : {kConnectedUsers, kEngineState, kAlerts, kAlertSetups, kSessions}) Create(server, s);
+      for (Service s : {kConnectedUsers, kEngineState, kAlerts, kAlertSetups, kSessions, kSpaces}) Create(server, s);
       break;
     default:
       break;
@@ -45,9 +50,11 @@ void DestroyServices(DBServer& server) {
   delete server.sessions;
   delete server.alerts;
   delete server.alertSetups;
+  delete server.spaces;
   server.engineState = nullptr;
   server.connectedUsers = nullptr;
   server.sessions = nullptr;
   server.alerts = nullptr;
   server.alertSetups = nullptr;
+  server.spaces = nullptr;
 }

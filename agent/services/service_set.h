@@ -6,10 +6,11 @@ class DBServer;
 
 // Creates the services of server.clientType, in the order of its row:
 //   1: engine state, connected users, sessions, alerts, alert setups
-//   3: engine state
-//   4: connected users, engine state, alerts, alert setups, sessions
-// (the services of spaces, drives, databases, reports and backups are not
-// built yet and stay null). Any other type creates none.
+//   2: spaces
+//   3: engine state, spaces
+//   4: connected users, engine state, alerts, alert setups, sessions, spaces
+// (the services of drives, databases, reports and backups are not built yet
+// and stay null). Any other type creates none.
 void CreateServices(DBServer& server);
 // Destroys every service the server holds.
 void DestroyServices(DBServer& server);
