@@ -151,4 +151,5 @@ AGENT_EXPORT int cfLockAlertSetup(const char* name, char** ownerUser, char** own
 AGENT_EXPORT int cfUnlockAlertSetup(const char* name, int* status);
 // Whether the program name is valid on the server's machine: the answer is the status.
 AGENT_EXPORT int cfValidateExename(const char* name, char* program, int* status);
+#include "agent/services/resource_api.h"
 #include "agent/services/storage_api.h"

@@ -29,16 +29,15 @@ bool ReadCount(WireReader& payload, const TextCoding& coding, int status, int mi
   return true;
 }
 
-namespace {
-
-// The alert type whose text argument follows a number.
-constexpr int kTypeWithNumberAndText = 1001;
-
-// The status of a malformed message is the failure itself.
 int Malformed(int* status) {
   if (status) *status = kParseMalformed;
   return kParseMalformed;
 }
+
+namespace {
+
+// The alert type whose text argument follows a number.
+constexpr int kTypeWithNumberAndText = 1001;
 
 bool ReadAlert(WireReader& payload, const TextCoding& coding, AlertFormatLookup formats, Alert** alert) {
   RecordView record(layout::kAlertRecord, coding);

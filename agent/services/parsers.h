@@ -29,13 +29,15 @@ struct MessageView {
   TextCoding coding;
 };
 
-// Checks the header against the bytes received and reads the leading status;
-// the reader is left at the start of the payload, for the message's own layout.
-bool OpenPayload(const MessageView& view, WireReader* payload, int* status);
-// Reads a list's head and, when the status is 0, its count (0 otherwise):
-// false when the count is negative or more records than the bytes left could
-// hold, each at least minRecordSize bytes long.
-bool ReadCount(WireReader& payload, const TextCoding& coding, int status, int minRecordSize, int* count);
+// Shared steps of the parsers. OpenPayload checks the header against the bytes
+// received and reads the leading status, leaving the reader at the start of the
+// payload. ReadCount reads a list's head (status, count) and, when the status is
+// 0, the count (0 otherwise): false when it is negative or more records than the
+// bytes left could hold, each at least minRecordSize bytes long. Malformed sets
+// the status (when given) to kParseMalformed and returns it.
+AGENT_API bool OpenPayload(const MessageView& view, WireReader* payload, int* status);
+AGENT_API bool ReadCount(WireReader& payload, const TextCoding& coding, int status, int minRecordSize, int* count);
+AGENT_API int Malformed(int* status);
 
 // The message format of an alert type (a string of the console's resources);
 // false when there is none.

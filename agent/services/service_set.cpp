@@ -4,13 +4,15 @@
 #include "agent/services/alert_setups.h"
 #include "agent/services/alerts.h"
 #include "agent/services/connected_users.h"
+#include "agent/services/databases.h"
+#include "agent/services/drives.h"
 #include "agent/services/engine_state.h"
 #include "agent/services/sessions.h"
 #include "agent/services/spaces.h"
 
 namespace {
 
-enum Service { kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kSpaces };
+enum Service { kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kDatabases, kSpaces, kDrives };
 
 void Create(DBServer& server, Service service) {
   switch (service) {
@@ -19,6 +21,8 @@ void Create(DBServer& server, Service service) {
     case kSessions: server.sessions = new Sessions(&server); break;
     case kAlerts: server.alerts = new Alerts(&server); break;
     case kAlertSetups: server.alertSetups = new AlertSetups(&server); break;
+    case kDatabases: server.databases = new Databases(&server); break;
+    case kDrives: server.drives = new Drives(&server); break;
     case kSpaces: server.spaces = new Spaces(&server); break;
   }
 }
@@ -28,16 +32,18 @@ void Create(DBServer& server, Service service) {
 void CreateServices(DBServer& server) {
   switch (server.clientType) {
     case 1:
-      for (Service s : {kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups}) Create(server, s);
+      for (Service s : {kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kDatabases})
+        Create(server, s);
       break;
     case 2:
-      Create(server, kSpaces);
+      for (Service s : {kSpaces, kDrives}) Create(server, s);
       break;
     case 3:
       for (Service s : {kEngineState, kSpaces}) Create(server, s);
       break;
     case 4:
-      for (Service s : {kConnectedUsers, kEngineState, kAlerts, kAlertSetups, kSessions, kSpaces}) Create(server, s);
+      for (Service s : {kConnectedUsers, kEngineState, kAlerts, kAlertSetups, kSessions, kSpaces, kDrives})
+        Create(server, s);
       break;
     default:
       break;
@@ -50,11 +56,15 @@ void DestroyServices(DBServer& server) {
   delete server.sessions;
   delete server.alerts;
   delete server.alertSetups;
+  delete server.databases;
+  delete server.drives;
   delete server.spaces;
   server.engineState = nullptr;
   server.connectedUsers = nullptr;
   server.sessions = nullptr;
   server.alerts = nullptr;
   server.alertSetups = nullptr;
+  server.databases = nullptr;
+  server.drives = nullptr;
   server.spaces = nullptr;
 }

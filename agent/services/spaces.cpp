@@ -1,5 +1,7 @@
 #include "agent/services/spaces.h"
 
+#include <algorithm>
+
 #include "agent/core/async_update.h"
 #include "agent/core/client_log.h"
 #include "agent/core/wire.h"
@@ -26,13 +28,26 @@ enum Code {
   kStorageUpdate = 1067,
   kLock = 1050,
   kUnlock = 1051,
+  kAddSpace = 1101,
   kDeleteSpace = 1105,
+  kAllDatabases = 1109,
+  kAllDatabasesReply = 1089,
+  kSpaceDatabases = 1070,
+  kSpaceDatabasesReply = 1071,
   kPageSize = 1117,
 };
 
+// The space type whose storage sizes are rounded to its allocation unit.
+constexpr char kRoundedType = 1;
+
+bool SameDrive(const Drive& one, const Drive& other) { return lstrcmpiA(one.GetName(), other.GetName()) == 0; }
+
+bool HasRoom(const Drive* drive, long long needed) { return drive && drive->GetFreeKb() >= needed; }
+
 }  // namespace
 
-Spaces::Spaces(DBServer* owner) : Subscription(owner, kAcquire, kAcquireReply, kCease, kCeaseReply) {
+Spaces::Spaces(DBServer* owner)
+    : Subscription(owner, kAcquire, kAcquireReply, kCease, kCeaseReply), databases(owner) {
   CopyField(lockOwnerUser, "", sizeof lockOwnerUser);
   CopyField(lockOwnerMachine, "", sizeof lockOwnerMachine);
 }
@@ -107,6 +122,46 @@ int Spaces::AcquireSpaces(CWnd* window, SpaceArray** spaces, int* status) {
   CSingleLock guard(serviceLock);
   *spaces = CopySpaceList();
   return spaceList.GetSize();
+}
+
+void Spaces::AdjustSpaceStorageSize(Space* space, Storage* storage, int pageSize, const Drive* drive,
+                                    const Drive* mirrorDrive) {
+  if (space->GetType() != kRoundedType) return;
+  // Sizes are int32 on the wire; the sums are made wider so that none wraps.
+  long long unit = static_cast<long long>(pageSize) * space->GetPageSizeMultiple();
+  if (unit <= 0) return;
+  long long total = storage->GetTotSize();
+  long long rest = total % unit;
+  if (rest == 0) return;
+  long long up = unit - rest;
+  long long needed = total + up;
+  bool mirrorFits = !mirrorDrive || (drive && SameDrive(*drive, *mirrorDrive) ? HasRoom(drive, 2 * needed)
+                                                                               : HasRoom(mirrorDrive, needed));
+  long long delta;
+  if (HasRoom(drive, needed) && mirrorFits)
+    delta = up;
+  else if (total < unit)
+    delta = unit - total;
+  else
+    delta = -rest;
+  storage->SetTotSize(static_cast<int>(total + delta));
+  storage->SetFreeSize(static_cast<int>(std::max(0LL, storage->GetFreeSize() + delta)));
+  space->SetSizeTotal(static_cast<int>(space->GetSizeTotal() + delta));
+  space->SetSizeFree(static_cast<int>(std::max(0LL, space->GetSizeFree() + delta)));
+}
+
+int Spaces::Add(Space* space, Storage* storage, int pageSize, Drive* drive, Drive* mirrorDrive, int* status) {
+  if (!space || !storage) return -1;
+  AdjustSpaceStorageSize(space, storage, pageSize, drive, mirrorDrive);
+  WireWriter payload;
+  BuildAddSpace(payload, Coding(), *space, *storage);
+  int result = Send(kAddSpace, payload.Data(), payload.Size(), nullptr, nullptr, status);
+  if (result != 0) return result;
+  CSingleLock guard(serviceLock);
+  auto* copy = new Space(space, server);
+  copy->GetStorages()->AppendCopy(storage);
+  spaceList.Add(copy);
+  return 0;
 }
 
 int Spaces::Delete(const char* name, int* status) {
@@ -190,6 +245,15 @@ int Spaces::ForASpaceCeaseStorageUpdates(const char* name, int* status) {
   return ForASpace(name, status, [&](Space& space) { return space.GetStorages()->Cease(status); });
 }
 
+int Spaces::ForASpaceAddStorage(const char* name, Storage* storage, int pageSize, Drive* drive, Drive* mirrorDrive,
+                                int* status) {
+  return ForASpace(name, status, [&](Space& space) {
+    if (!storage) return -1;
+    AdjustSpaceStorageSize(&space, storage, pageSize, drive, mirrorDrive);
+    return space.GetStorages()->Add(storage, status);
+  });
+}
+
 int Spaces::ForASpaceAddMirroring(const char* name, StorageArray* storages, int* status) {
   return ForASpace(name, status, [&](Space& space) { return space.GetStorages()->AddMirroring(storages, status); });
 }
@@ -200,6 +264,22 @@ int Spaces::ForASpaceDeleteMirroring(const char* name, int* status) {
 
 int Spaces::ForASpaceDeleteStorage(const char* name, const char* path, int* status) {
   return ForASpace(name, status, [&](Space& space) { return space.GetStorages()->Delete(path, status); });
+}
+
+int Spaces::SnapshotSpaceDatabases(const char* name, CStringArray** names, int* status) {
+  *names = nullptr;
+  CSingleLock guard(serviceLock);
+  Space* space = name ? FindSpace(name, nullptr) : nullptr;
+  if (space) {
+    WireWriter payload;
+    BuildSpaceNameRequest(payload, Coding(), *space);
+    databases.SetRequest(kSpaceDatabases, kSpaceDatabasesReply, payload.Data(), payload.Size());
+  } else {
+    databases.SetRequest(kAllDatabases, kAllDatabasesReply, nullptr, 0);
+  }
+  if (databases.Snapshot(status) != 0) return -1;
+  *names = &databases.GetDisplayNames();
+  return (*names)->GetSize();
 }
 
 Space* Spaces::FindSpace(const char* name, int* index) {

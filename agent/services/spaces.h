@@ -7,6 +7,8 @@
 // operation on one space (the ForASpace operations) and the routing of its
 // storage lists hold the Spaces lock for their whole length.
 #pragma once
+#include "agent/services/databases.h"
+#include "agent/services/drive.h"
 #include "agent/services/space.h"
 #include "agent/services/subscription.h"
 
@@ -23,6 +25,10 @@ class AGENT_API Spaces : public Subscription {
 
   // Acquire, then a deep copy of the list (null on failure); its size, or -1.
   int AcquireSpaces(CWnd* window, SpaceArray** spaces, int* status);
+  // Rounds the storage's size (AdjustSpaceStorageSize), sends the new space
+  // with it (1101) and, on success, appends copies of both. The console's
+  // space and storage keep the rounded sizes, whatever the answer.
+  int Add(Space* space, Storage* storage, int pageSize, Drive* drive, Drive* mirrorDrive, int* status);
   // Deletes the space of that display name (1105); an unknown name: 7026.
   int Delete(const char* name, int* status);
   // Asks for the lock on space and storage changes (1050). When refused, the
@@ -37,9 +43,17 @@ class AGENT_API Spaces : public Subscription {
   // unknown name gives 7026 and its log line.
   int ForASpaceAcquireStorages(const char* name, CWnd* window, StorageArray** storages, int* status);
   int ForASpaceCeaseStorageUpdates(const char* name, int* status);
+  // Rounds the storage's size against the client-side space, then adds it.
+  int ForASpaceAddStorage(const char* name, Storage* storage, int pageSize, Drive* drive, Drive* mirrorDrive,
+                          int* status);
   int ForASpaceAddMirroring(const char* name, StorageArray* storages, int* status);
   int ForASpaceDeleteMirroring(const char* name, int* status);
   int ForASpaceDeleteStorage(const char* name, const char* path, int* status);
+
+  // The databases of the space of that display name (1070), or of the whole
+  // server (1109) when the name is null or not in the list: the number of
+  // names, *names the service's own list; -1 with *names null.
+  int SnapshotSpaceDatabases(const char* name, CStringArray** names, int* status);
 
   // The space of that display name, or null; index (when given) its place.
   Space* FindSpace(const char* name, int* index);
@@ -48,6 +62,7 @@ class AGENT_API Spaces : public Subscription {
   SpaceArray* GetSpaceList() { return &spaceList; }
   const char* GetLockOwner() const { return lockOwnerUser; }
   const char* GetMachineOwner() const { return lockOwnerMachine; }
+  Databases* GetDatabases() { return &databases; }
 
  private:
   void UpdateData(int length, void* message) override;
@@ -57,8 +72,16 @@ class AGENT_API Spaces : public Subscription {
   void RouteStorageList(AsyncUpdate* update);
   void PostEngineState(AsyncUpdate* update);
   void EliminateAll();
+  // Rounds a storage of a type-1 space to the space's allocation unit (page
+  // size times its page size multiple): up when the drive (and the mirror
+  // drive, twice over when it is the same drive) has the room, else down, but
+  // never below one unit. The storage's and the space's sizes change by the
+  // same amount.
+  static void AdjustSpaceStorageSize(Space* space, Storage* storage, int pageSize, const Drive* drive,
+                                     const Drive* mirrorDrive);
 
   SpaceArray spaceList;
+  Databases databases;
   char lockOwnerUser[19];
   char lockOwnerMachine[257];
 };

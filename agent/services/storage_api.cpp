@@ -41,6 +41,20 @@ int cfCeaseStorageUpdates(const char* name, const char* spaceName, int* status) 
                      [&](Spaces& service, int* st) { return service.ForASpaceCeaseStorageUpdates(spaceName, st); });
 }
 
+int cfAddSpace(const char* name, Space* space, Storage* storage, int pageSize, Drive* drive, Drive* mirrorDrive,
+               int* status) {
+  return WithService(name, status, &DBServer::spaces, [&](Spaces& service, int* st) {
+    return service.Add(space, storage, pageSize, drive, mirrorDrive, st);
+  });
+}
+
+int cfAddStorage(const char* name, const char* spaceName, Storage* storage, int pageSize, Drive* drive,
+                 Drive* mirrorDrive, int* status) {
+  return WithService(name, status, &DBServer::spaces, [&](Spaces& service, int* st) {
+    return service.ForASpaceAddStorage(spaceName, storage, pageSize, drive, mirrorDrive, st);
+  });
+}
+
 int cfAddMirroring(const char* name, const char* spaceName, StorageArray* storages, int* status) {
   return WithService(name, status, &DBServer::spaces,
                      [&](Spaces& service, int* st) { return service.ForASpaceAddMirroring(spaceName, storages, st); });
@@ -68,6 +82,16 @@ int cfLockSpaceStorageChanges(const char* name, char** ownerUser, char** ownerMa
 
 int cfUnlockSpaceStorageChanges(const char* name, int* status) {
   return WithService(name, status, &DBServer::spaces, [](Spaces& service, int* st) { return service.UnlockSetups(st); });
+}
+
+int cfSnapshotSpaceDatabases(const char* name, const char* spaceName, CStringArray** names, int* status) {
+  if (names) *names = nullptr;
+  return WithService(name, status, &DBServer::spaces, [&](Spaces& service, int* st) {
+    CStringArray* list = nullptr;
+    int result = service.SnapshotSpaceDatabases(spaceName, &list, st);
+    if (names) *names = list;
+    return result;
+  });
 }
 
 int cfSnapshotOrvanePageSize(const char* name, int* pageSize, int* status) {

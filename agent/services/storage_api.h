@@ -21,6 +21,7 @@
 // except for cfDeleteSpace).
 #pragma once
 #include "agent/core/agent_api.h"
+#include "agent/services/drive.h"
 #include "agent/services/space.h"
 #include "agent/services/storage.h"
 #include "agent/services/storage_records.h"
@@ -36,6 +37,17 @@ AGENT_EXPORT int cfCeaseSpaceUpdates(const char* name, int* status);
 AGENT_EXPORT int cfAcquireStorages(const char* name, CWnd* window, const char* spaceName, StorageArray** storages,
                                    int* status);
 AGENT_EXPORT int cfCeaseStorageUpdates(const char* name, const char* spaceName, int* status);
+// Adds a space with its first storage on the drive (and its mirror on the
+// mirror drive, which may be null). For a space of type 1 the storage's size
+// is first rounded to the space's allocation unit (pageSize kilobytes times
+// its page size multiple): up when the drives have the room (the same drive
+// for both needs it twice), else down, never below one unit; the given space
+// and storage take the rounded sizes.
+AGENT_EXPORT int cfAddSpace(const char* name, Space* space, Storage* storage, int pageSize, Drive* drive,
+                            Drive* mirrorDrive, int* status);
+// The same rounding against the client-side space, then the storage is added.
+AGENT_EXPORT int cfAddStorage(const char* name, const char* spaceName, Storage* storage, int pageSize, Drive* drive,
+                              Drive* mirrorDrive, int* status);
 // Sends each given storage's mirror path; the space's storages with the same
 // display paths take them (others are passed over) and the space is mirrored.
 AGENT_EXPORT int cfAddMirroring(const char* name, const char* spaceName, StorageArray* storages, int* status);
@@ -47,5 +59,9 @@ AGENT_EXPORT int cfDeleteStorage(const char* name, const char* spaceName, const 
 // on that server); granted, both become null.
 AGENT_EXPORT int cfLockSpaceStorageChanges(const char* name, char** ownerUser, char** ownerMachine, int* status);
 AGENT_EXPORT int cfUnlockSpaceStorageChanges(const char* name, int* status);
+// The databases of a space (all of the server's when spaceName is null or not
+// a known space): the number of names, *names the service's own list (valid
+// until the next such snapshot on that server), or -1 with *names null.
+AGENT_EXPORT int cfSnapshotSpaceDatabases(const char* name, const char* spaceName, CStringArray** names, int* status);
 // The server's page size in kilobytes.
 AGENT_EXPORT int cfSnapshotOrvanePageSize(const char* name, int* pageSize, int* status);

@@ -12,7 +12,6 @@ constexpr FieldSpec kSpaceRecordFields[] = {SpaceName,  ByteField,  ByteField, I
                                             Int32Field, Int32Field, Path,      Path};
 constexpr FieldSpec kStorageHeadFields[] = {SpaceName, Int32Field};
 constexpr FieldSpec kStorageRecordFields[] = {Path, Int32Field, Int32Field, Path};
-constexpr FieldSpec kSpaceNameFields[] = {SpaceName};
 constexpr FieldSpec kAddSpaceFields[] = {SpaceName, ByteField, ByteField, Int32Field, Path, Int32Field, Path};
 constexpr FieldSpec kAddStorageFields[] = {SpaceName, Path, Int32Field, Path};
 constexpr FieldSpec kMirroringHeadFields[] = {SpaceName, Int32Field};
@@ -25,7 +24,6 @@ constexpr FieldSpec kPageSizeFields[] = {Int32Field, Int32Field};
 const Layout kSpaceRecord("space", kSpaceRecordFields);
 const Layout kStorageListHead("storage list head", kStorageHeadFields);
 const Layout kStorageRecord("storage", kStorageRecordFields);
-const Layout kSpaceNameRequest("space name", kSpaceNameFields);
 const Layout kAddSpaceRequest("new space", kAddSpaceFields);
 const Layout kAddStorageRequest("new storage", kAddStorageFields);
 const Layout kMirroringHead("mirroring head", kMirroringHeadFields);

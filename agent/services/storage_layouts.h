@@ -1,16 +1,18 @@
 // The payloads of the spaces and storages services, kept as data (layouts.h).
 #pragma once
 #include "agent/services/layouts.h"
+#include "agent/services/resource_layouts.h"
 
+// A space is named in requests through kSpaceNameRequest (resource_layouts.h):
+// 1057, 1058, 1070, 1104, 1105.
 namespace layout {
 
-// Width of a space name (32 characters and NUL) and of a path.
-constexpr int kSpaceNameWidth = 33;
+// Width of a path (256 characters and NUL); a space name is kSpaceNameWidth.
 constexpr int kPathWidth = 257;
 
 // One space in the list of 1060 and 1066 (after kListHead). The second path
 // is not used.
-enum SpaceRecordField { kSpaceName, kSpaceType, kSpaceMirrored, kSpaceMultiple, kSpaceTotal, kSpaceFree, kSpacePath,
+enum SpaceRecordField { kSpaceRecordName, kSpaceType, kSpaceMirrored, kSpaceMultiple, kSpaceTotal, kSpaceFree, kSpacePath,
                         kSpaceSecondPath };
 AGENT_API extern const Layout kSpaceRecord;
 
@@ -20,10 +22,6 @@ enum StorageHeadField { kStorageHeadSpace, kStorageHeadCount };
 AGENT_API extern const Layout kStorageListHead;
 enum StorageRecordField { kStoragePath, kStorageTotal, kStorageFree, kStorageMirror };
 AGENT_API extern const Layout kStorageRecord;
-
-// Requests that name one space (1057, 1058, 1070, 1104, 1105).
-enum SpaceNameField { kNamedSpace };
-AGENT_API extern const Layout kSpaceNameRequest;
 
 // A new space with its first storage (1101).
 enum AddSpaceField { kNewSpaceName, kNewSpaceType, kNewSpaceMirrored, kNewSpaceMultiple, kNewStoragePath,

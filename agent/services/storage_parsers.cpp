@@ -8,11 +8,6 @@
 
 namespace {
 
-int Malformed(int* status) {
-  if (status) *status = kParseMalformed;
-  return kParseMalformed;
-}
-
 // Both forms of a text field: the original bytes and locale, and the display
 // form (the original bytes when they cannot be converted).
 void ReadNames(const RecordView& record, int field, char* display, int displaySize, char* original,
@@ -24,7 +19,7 @@ void ReadNames(const RecordView& record, int field, char* display, int displaySi
 
 Space* ReadSpace(const RecordView& record, DBServer* server) {
   char name[layout::kSpaceNameWidth], original[layout::kSpaceNameWidth], locale[kLocaleWidth];
-  ReadNames(record, layout::kSpaceName, name, sizeof name, original, sizeof original, locale);
+  ReadNames(record, layout::kSpaceRecordName, name, sizeof name, original, sizeof original, locale);
   char path[layout::kPathWidth];
   record.TextInto(layout::kSpacePath, path, sizeof path);
   return new Space(name, original, locale, path, record.Int(layout::kSpaceTotal), record.Int(layout::kSpaceFree),

@@ -4,7 +4,7 @@
 
 void BuildSpaceNameRequest(WireWriter& out, const TextCoding& coding, const Space& space) {
   RecordBuilder(layout::kSpaceNameRequest, coding)
-      .TextIn(layout::kNamedSpace, space.GetOriginalName(), space.GetOriginalNameCodeset())
+      .TextIn(layout::kSpaceName, space.GetOriginalName(), space.GetOriginalNameCodeset())
       .AppendTo(out);
 }
 

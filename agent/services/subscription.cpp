@@ -140,10 +140,12 @@ SnapshotSource::SnapshotSource(DBServer* owner, int request, int reply)
 
 SnapshotSource::~SnapshotSource() = default;
 
-int SnapshotSource::Snapshot(int* status) {
+int SnapshotSource::Snapshot(int* status) { return SnapshotWith(nullptr, 0, status); }
+
+int SnapshotSource::SnapshotWith(const void* payload, int payloadLength, int* status) {
   char* reply = nullptr;
   int length = 0;
-  int result = SendRequest(server, requestCode, nullptr, 0, &reply, &length, status);
+  int result = SendRequest(server, requestCode, payload, payloadLength, &reply, &length, status);
   if (result == 0 && ApplyReply(length, reply) != kParseOk) {
     if (status) *status = kParseMalformed;
     result = -1;

@@ -85,6 +85,9 @@ class AGENT_API SnapshotSource {
   virtual int ApplyReply(int length, const char* message) = 0;
 
  protected:
+  // Snapshot with a request payload.
+  int SnapshotWith(const void* payload, int length, int* status);
+
   int requestCode;
   int replyCode;
   DBServer* server;

@@ -1,0 +1,94 @@
+#include "resources_model.h"
+
+#include "agent/core/wire.h"
+#include "agent/core/wire_cursor.h"
+
+#include <algorithm>
+
+namespace agentsim {
+
+namespace {
+
+constexpr int kDriveLetterWidth = 4;
+constexpr int kUncNameWidth = 257;
+
+}  // namespace
+
+ResourcesModel::ResourcesModel(Simulator& simulator) : drives_(DefaultDrives()), databases_(DefaultDatabases()) {
+  simulator.Handle(1069, [this](const Request&) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return refusal_ ? Reply::Status(refusal_) : Reply::Status(0, DrivesPayload());
+  });
+  simulator.Handle(1109, [this](const Request&) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return refusal_ ? Reply::Status(refusal_) : Reply::Status(0, DatabasesPayload());
+  });
+}
+
+std::vector<ResourcesModel::DriveEntry> ResourcesModel::DefaultDrives() {
+  return {{"C:", "", 4000000, 1500000}, {"", "\\\\fileserver\\dbspaces", 9000000, 7000000}};
+}
+
+std::vector<ResourcesModel::DatabaseEntry> ResourcesModel::DefaultDatabases() {
+  return {{"payroll", ""}, {"stock", "xx_yy.nowhere"}, {"lager\xC3\x28", "en_us.utf-8"}};
+}
+
+void ResourcesModel::SetTexts(bool tags, const std::string& serverLocale) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  tags_ = tags;
+  serverLocale_ = serverLocale;
+}
+
+void ResourcesModel::SetDrives(const std::vector<DriveEntry>& drives) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  drives_ = drives;
+}
+
+void ResourcesModel::SetDatabases(const std::vector<DatabaseEntry>& databases) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  databases_ = databases;
+}
+
+void ResourcesModel::Refuse(int32_t status) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  refusal_ = status;
+}
+
+std::string ResourcesModel::Text(const std::string& text, int width, const std::string& locale) {
+  std::string field;
+  if (tags_) {
+    std::string tag(kLocaleWidth, '\0');
+    CopyField(&tag[0], (locale.empty() ? serverLocale_ : locale).c_str(), kLocaleWidth);
+    field = tag;
+  }
+  // The letter field carries as many bytes as it has room for, without a NUL
+  // when they fill it.
+  std::string plain(static_cast<size_t>(width), '\0');
+  plain.replace(0, std::min(text.size(), plain.size()), text.substr(0, plain.size()));
+  return field + plain;
+}
+
+std::string ResourcesModel::DrivesPayload() {
+  WireWriter out;
+  out.PutInt32(static_cast<int32_t>(drives_.size()));
+  std::string payload(out.Data(), static_cast<size_t>(out.Size()));
+  for (const DriveEntry& drive : drives_) {
+    WireWriter sizes;
+    sizes.PutInt32(drive.totalKb);
+    sizes.PutInt32(drive.freeKb);
+    payload += Text(drive.letter, kDriveLetterWidth, "") + std::string(sizes.Data(), 8) +
+               Text(drive.uncName, kUncNameWidth - 1, "") + std::string(1, '\0');
+  }
+  return payload;
+}
+
+std::string ResourcesModel::DatabasesPayload() {
+  WireWriter out;
+  out.PutInt32(static_cast<int32_t>(databases_.size()));
+  std::string payload(out.Data(), static_cast<size_t>(out.Size()));
+  for (const DatabaseEntry& database : databases_)
+    payload += Text(database.name, kNameWidth - 1, database.locale) + std::string(1, '\0');
+  return payload;
+}
+
+}  // namespace agentsim
