@@ -28,6 +28,12 @@ char ByteAt(const std::string& payload, size_t* offset) {
   return value;
 }
 
+// A reply under the code that the Server Agent answers that request with.
+Reply AnswerAs(int32_t code, Reply reply) {
+  reply.code = code;
+  return reply;
+}
+
 }  // namespace
 
 StorageModel::StorageModel(Simulator& simulator, std::string serverName)
@@ -120,21 +126,21 @@ std::string StorageModel::LockHolder() {
 void StorageModel::Install() {
   sim_.Handle(1052, [this](const Request&) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return Reply::Status(0, SpacesPayload());
+    return AnswerAs(1060, Reply::Status(0, SpacesPayload()));
   });
-  sim_.Handle(1053, [](const Request&) { return Reply::Status(0); });
+  sim_.Handle(1053, [](const Request&) { return AnswerAs(1061, Reply::Status(0)); });
   sim_.Handle(1057, [this](const Request& request) {
     std::lock_guard<std::mutex> lock(mutex_);
     size_t offset = 0;
     SpaceEntry* space = Find(TextAt(request.payload, &offset, kSpaceNameWidth));
-    return space ? Reply::Status(0, StoragesPayload(*space)) : Reply::Status(kUnknownSpace);
+    return AnswerAs(1064, space ? Reply::Status(0, StoragesPayload(*space)) : Reply::Status(kUnknownSpace));
   });
-  sim_.Handle(1058, [](const Request&) { return Reply::Status(0); });
+  sim_.Handle(1058, [](const Request&) { return AnswerAs(1065, Reply::Status(0)); });
   sim_.Handle(1070, [this](const Request& request) {
     std::lock_guard<std::mutex> lock(mutex_);
     size_t offset = 0;
     SpaceEntry* space = Find(TextAt(request.payload, &offset, kSpaceNameWidth));
-    return space ? Reply::Status(0, DatabasesPayload(*space)) : Reply::Status(kUnknownSpace);
+    return AnswerAs(1071, space ? Reply::Status(0, DatabasesPayload(*space)) : Reply::Status(kUnknownSpace));
   });
   sim_.Handle(1101, [this](const Request& r) { return Change(r, &StorageModel::AddSpace); });
   sim_.Handle(1102, [this](const Request& r) { return Change(r, &StorageModel::AddStorage); });
