@@ -170,9 +170,11 @@ Reply StorageModel::Change(const Request& request, int32_t (StorageModel::*apply
     status = (this->*apply)(request, &changed);
     push = push_ && status == 0;
   }
+  // The space's storages first: the new space list ends the storage
+  // subscriptions of a console.
   if (push) {
-    PushSpaces();
     if (!changed.empty()) PushStorages(changed);
+    PushSpaces();
   }
   return Reply::Status(status);
 }

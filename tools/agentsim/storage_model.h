@@ -1,8 +1,8 @@
 // A model of a server's spaces and storages: the space list with each space's
 // storages and databases, the lock on space and storage changes, and the page
 // size. It answers those requests on a Simulator and, after each change that a
-// console makes, pushes the new space list (1066) and the changed space's
-// storages (1067).
+// console makes, pushes the changed space's storages (1067) and then the new
+// space list (1066).
 //
 // Every name and path keeps the locale of its bytes: with tags on, each goes
 // out tagged with it, and a request must name a space or storage with exactly
