@@ -3,7 +3,8 @@
 // admagent, prints what the connection learned about the server, disconnects;
 // connects again as a console that has the monitoring services, subscribes to
 // them and shows their notifications while the server changes, uses their calls
-// and disconnects; then connects again, shows the Server Agent's heartbeats and
+// and disconnects; connects as a console of spaces and drives and changes spaces
+// and storages while it watches them; then connects again, shows the Server Agent's heartbeats and
 // the announcement of its going away, and exits. Exit code 0 when every step
 // worked.
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "agent/admagent.h"
 #include "demo_server.h"
 #include "services_demo.h"
+#include "storage_demo.h"
 #include "update_watch.h"
 
 namespace {
@@ -19,6 +21,7 @@ const char kServerName[] = "demo_srv";
 const char kUser[] = "dbadmin";
 const int kSilent = 2;
 const int kMonitoringConsole = 1;  // a client type whose servers get every monitoring service
+const int kStorageConsole = 4;     // a client type whose servers get spaces and drives
 const int kHeartbeatSeconds = 1;
 const DWORD kHeartbeatWatchMs = 3500;
 
@@ -87,6 +90,16 @@ bool ShowServices(DemoServer& server, ServicesDemo& demo) {
   return Disconnect(server.Name().c_str()) && worked;
 }
 
+// Connects as a console with spaces and drives and runs the storage part of the demo.
+bool ShowStorage(DemoServer& server, StorageDemo& demo) {
+  printf("Spaces, storages and mirroring\n");
+  cfSetClientType(kStorageConsole);
+  if (!Connect(server.Name().c_str())) return false;
+  bool worked = demo.Run();
+  printf("\n");
+  return Disconnect(server.Name().c_str()) && worked;
+}
+
 // Prints each heartbeat the agent hears within the watch time; false when none came.
 bool WatchHeartbeats(const char* name) {
   printf("  watching heartbeats for %.1f s:\n", kHeartbeatWatchMs / 1000.0);
@@ -149,6 +162,8 @@ int main() {
   if (!Disconnect(kServerName)) return 1;
   ServicesDemo demo(server);  // its model answers the simulator's requests until the end
   bool monitored = ShowServices(server, demo);
+  StorageDemo storageDemo(server);
+  bool stored = ShowStorage(server, storageDemo);
 
   printf("The update channel\n");
   LostServerWindow window;
@@ -162,5 +177,5 @@ int main() {
   bool announced = ShowGoingAway(server, window);
 
   printf("\nDemo finished.\n");
-  return shown && monitored && heard && announced ? 0 : 1;
+  return shown && monitored && stored && heard && announced ? 0 : 1;
 }
