@@ -86,7 +86,7 @@ void Spaces::RouteStorageList(AsyncUpdate* update) {
 void Spaces::PostEngineState(AsyncUpdate* update) {
   int status = 0;
   int state = 0;
-  if (ParseEngineState(MessageView{update->buffer, update->total, Coding()}, &status, &state) != kParseOk) {
+  if (ParseRawEngineState(MessageView{update->buffer, update->total, Coding()}, &status, &state) != kParseOk) {
     ReportMalformed(true, nullptr);
     return;
   }

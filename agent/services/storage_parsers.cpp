@@ -92,6 +92,15 @@ int ParseStorageSpaceName(const MessageView& view, int* status, char name[33]) {
   return kParseOk;
 }
 
+int ParseRawEngineState(const MessageView& view, int* status, int* state) {
+  *state = 0;
+  WireReader payload(nullptr, 0);
+  if (!OpenPayload(view, &payload, status)) return Malformed(status);
+  RecordView message(layout::kStateMessage, view.coding);
+  if (message.Take(payload)) *state = message.Int(layout::kState);
+  return kParseOk;
+}
+
 int ParsePageSize(const MessageView& view, int* status, int* pageSize) {
   WireReader payload(nullptr, 0);
   if (!OpenPayload(view, &payload, status)) return Malformed(status);

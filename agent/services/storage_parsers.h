@@ -19,5 +19,8 @@ AGENT_API int ParseStorageList(const MessageView& view, int* status, StorageArra
 // list with a non-zero status and no name, malformed for any other list that
 // holds no name.
 AGENT_API int ParseStorageSpaceName(const MessageView& view, int* status, char name[33]);
+// An engine state update (1004) as the spaces service passes it on: the status,
+// and the state whatever the status (0 when the message holds none).
+AGENT_API int ParseRawEngineState(const MessageView& view, int* status, int* state);
 // The reply to 1117: the page size when the status is 0.
 AGENT_API int ParsePageSize(const MessageView& view, int* status, int* pageSize);

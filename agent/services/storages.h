@@ -19,7 +19,6 @@ class AGENT_API Storages : public Subscription {
   int Acquire(CWnd* window, int* status) override;
   // Forgets the window, then sends 1058 with the space's original name.
   int Cease(int* status) override;
-  void UpdateData(int length, void* message) override;
   int ApplyMessage(int length, const char* message) override;
 
   // Acquire, then a deep copy of the list (null on failure); its size, or -1.
@@ -48,6 +47,7 @@ class AGENT_API Storages : public Subscription {
   void AppendCopy(const Storage* storage);
 
  private:
+  void UpdateData(int length, void* message) override;
   // The space's original name, original-tagged: the payload of 1057, 1058, 1104.
   void BuildSpaceName(WireWriter& out) const;
   void EliminateAll();

@@ -76,6 +76,19 @@ std::vector<Target> Targets() {
          *clean = memchr(name, '\0', sizeof name) && (r == kParseOk || name[0] == '\0');
          return r;
        }},
+      {"raw engine state", 1004,
+       [](Rng& rng, bool) {
+         Bytes b;
+         b.Int(SomeStatus(rng));
+         if (Pick(rng, 2)) b.Int(Pick(rng, 64));
+         return b.Str();
+       },
+       [](const MessageView& v, bool* clean) {
+         int status = 0, state = -7;
+         int r = ParseRawEngineState(v, &status, &state);
+         *clean = state != -7 && (r == kParseOk || state == 0);
+         return r;
+       }},
       {"page size", 1117, [](Rng& rng, bool) { return Bytes().Int(SomeStatus(rng)).Int(Pick(rng, 64)).Str(); },
        [](const MessageView& v, bool* clean) {
          int status = 0, pageSize = -7;

@@ -153,18 +153,29 @@ TEST_F(StorageServices, AStorageListForASpaceNotInTheListIsDropped) {
 TEST_F(StorageServices, AnEngineStateReachesASpacesWindowAsRawValues) {
   ASSERT_TRUE(AcquireSpaces());
   struct Case {
-    int32_t status, state;
+    std::string payload;
     WPARAM wParam;
     LPARAM lParam;
-  } cases[] = {{0, 7, 7, 0}, {0, 0, 0, 0}, {6005, 9, 0, 6005}};
+  } cases[] = {
+      {Bytes().Int(0).Int(7).Str(), 7, 0},
+      {Bytes().Int(0).Int(0).Str(), 0, 0},
+      {Bytes().Int(6005).Int(9).Str(), 9, 6005},  // the state as sent, whatever the status
+      {Bytes().Int(6005).Str(), 0, 6005},         // a status alone
+  };
   for (const Case& c : cases) {
-    sim_.Push(1004, name_, Bytes().Int(c.status).Int(c.state).Str());
+    sim_.Push(1004, name_, c.payload);
     DispatchNext(spaces_.get());
     std::vector<MSG> posted = Take(kNotifyEngineState);
-    ASSERT_EQ(1u, posted.size()) << c.state;
-    EXPECT_EQ(c.wParam, posted[0].wParam) << c.state;
-    EXPECT_EQ(c.lParam, posted[0].lParam) << c.state;
+    ASSERT_EQ(1u, posted.size()) << c.lParam << " " << c.wParam;
+    EXPECT_EQ(c.wParam, posted[0].wParam) << c.lParam;
+    EXPECT_EQ(c.lParam, posted[0].lParam) << c.lParam;
   }
+  // A message too short for its status is logged and posts nothing.
+  LogTail log;
+  sim_.Push(1004, name_, "ab");
+  DispatchNext(spaces_.get());
+  EXPECT_TRUE(window_.Drain().empty());
+  EXPECT_EQ(1u, log.Lines().size());
   // The result of an asynchronous engine change is not for the spaces window.
   sim_.Push(1119, name_, Bytes().Int(0).Int(3).Str());
   DispatchNext(spaces_.get());
