@@ -374,6 +374,22 @@ TEST_F(StorageServices, PageSizeComesFromTheServer) {
   EXPECT_EQ(1u, log.Lines().size());
 }
 
+TEST_F(StorageServices, ANameThatCannotBeConvertedIsShownAsItsBytesAndStillAddressed) {
+  auto spaces = StorageModel::SampleSpaces();
+  spaces[1].name = "odd\xff";
+  spaces[1].locale = "zz_zz.none";
+  storage_->SetSpaces(spaces);
+  ASSERT_TRUE(AcquireSpaces());
+  Space* space = spaces_->FindSpace("odd\xff", nullptr);
+  ASSERT_NE(nullptr, space);
+  EXPECT_STREQ("zz_zz.none", space->GetOriginalNameCodeset());
+  StorageArray* storages = nullptr;
+  int status = -1;
+  ASSERT_EQ(1, spaces_->ForASpaceAcquireStorages("odd\xff", window_.Get(), &storages, &status)) << status;
+  EXPECT_EQ("zz_zz.none", TagAt(LastRequest(1057), 0));
+  DeleteList(storages);
+}
+
 TEST_F(StorageServices, WithoutTagsTheBytesGoBackAsTheyCame) {
   server_->taggedStrings = 0;
   storage_->SetTexts(false, "en_us.8859-1");

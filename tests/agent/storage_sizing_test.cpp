@@ -139,6 +139,23 @@ TEST_F(StorageSizing, AZeroAllocationUnitLeavesTheSizeAsItIs) {
   }
 }
 
+TEST_F(StorageSizing, WithoutADriveTheSizeIsNeverRoundedUp) {
+  // No drive given: no room is known, so the size goes down (or up to one unit).
+  struct Case {
+    int total, expected;
+    bool mirror;
+  } cases[] = {{20, 16, false}, {5, 8, false}, {20, 16, true}};
+  for (const Case& c : cases) {
+    Space space("nodrive", "C:\\n.dat", 0, 0, 1, 0, server_.get(), 4);
+    Storage storage("C:\\n.dat", "", c.total, c.total);
+    Drive mirror("D:", "", 1000, 1000);
+    int status = -1;
+    ASSERT_EQ(0, spaces_->Add(&space, &storage, 2, nullptr, c.mirror ? &mirror : nullptr, &status));
+    EXPECT_EQ(c.expected, storage.GetTotSize()) << c.total;
+    ASSERT_EQ(0, spaces_->Delete("nodrive", &status));
+  }
+}
+
 TEST_F(StorageSizing, TheDatabasesOfAKnownSpaceAreAskedByItsOriginalNameAndOthersAskForAll) {
   agentsim::ResourcesModel resources(sim_);
   resources.SetTexts(true, "en_us.8859-1");
