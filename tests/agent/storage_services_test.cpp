@@ -22,6 +22,18 @@ std::string TextAt(const std::string& payload, size_t offset, size_t width) {
 
 class StorageServices : public StorageServiceTest {};
 
+// A spaces service whose lock another thread can probe.
+class ProbedSpaces : public Spaces {
+ public:
+  using Spaces::Spaces;
+  // True when a thread other than the caller holds the service's lock.
+  bool HeldElsewhere() {
+    if (!TryEnterCriticalSection(serviceLock.Get())) return true;
+    LeaveCriticalSection(serviceLock.Get());
+    return false;
+  }
+};
+
 TEST_F(StorageServices, AcquireKeepsEachSpaceInBothFormsWithItsSizes) {
   SpaceArray* copy = nullptr;
   int status = -1;
@@ -358,6 +370,54 @@ TEST_F(StorageServices, UnknownSpacesAndStoragesGiveTheirStatuses) {
     EXPECT_EQ(requests, sim_.Requests().size()) << c.what;
   }
   EXPECT_EQ(nullptr, out);
+}
+
+TEST_F(StorageServices, AnOperationOnOneSpaceHoldsTheSpacesLockThroughItsRequest) {
+  // A rebuilt space list deletes each space with its storages: while a request
+  // about one space is with the Server Agent, no rebuild may run.
+  ProbedSpaces spaces(server_.get());
+  SpaceArray* copy = nullptr;
+  int status = -1;
+  ASSERT_EQ(3, spaces.AcquireSpaces(window_.Get(), &copy, &status));
+  DeleteList(copy);
+  std::vector<std::pair<int32_t, bool>> seen;  // code, lock held by the test thread
+  storage_->SetRequestProbe([&](int32_t code) { seen.emplace_back(code, spaces.HeldElsewhere()); });
+  StorageArray* storages = nullptr;
+  Storage added("C:\\orv\\data3.dat", "", 16, 16);
+  Drive drive("C:", "", 100, 1000);
+  StorageArray none;
+  CStringArray* names = nullptr;
+  Space newSpace("newsp", "C:\\new.dat", 0, 0, 1, 0, server_.get(), 4);
+  Storage first("C:\\new.dat", "", 16, 16);
+  struct Case {
+    const char* what;
+    int32_t code;
+    bool held;
+    std::function<int()> call;
+  } cases[] = {
+      {"acquire storages", 1057, true,
+       [&] { return spaces.ForASpaceAcquireStorages("datasp", window_.Get(), &storages, &status) < 0 ? -1 : 0; }},
+      {"add storage", 1102, true, [&] { return spaces.ForASpaceAddStorage("datasp", &added, 2, &drive, nullptr, &status); }},
+      {"add mirroring", 1100, true, [&] { return spaces.ForASpaceAddMirroring("datasp", &none, &status); }},
+      {"delete mirroring", 1104, true, [&] { return spaces.ForASpaceDeleteMirroring("datasp", &status); }},
+      {"delete storage", 1106, true,
+       [&] { return spaces.ForASpaceDeleteStorage("datasp", "C:\\orv\\data3.dat", &status); }},
+      {"cease storages", 1058, true, [&] { return spaces.ForASpaceCeaseStorageUpdates("datasp", &status); }},
+      {"databases of the space", 1070, true,
+       [&] { return spaces.SnapshotSpaceDatabases("datasp", &names, &status) < 0 ? -1 : 0; }},
+      {"delete space", 1105, true, [&] { return spaces.Delete("logsp", &status); }},
+      // Adding a space touches no existing one: its request goes without the lock.
+      {"add space", 1101, false, [&] { return spaces.Add(&newSpace, &first, 2, &drive, nullptr, &status); }},
+  };
+  for (const Case& c : cases) {
+    seen.clear();
+    ASSERT_EQ(0, c.call()) << c.what << " " << status;
+    ASSERT_EQ(1u, seen.size()) << c.what;
+    EXPECT_EQ(c.code, seen[0].first) << c.what;
+    EXPECT_EQ(c.held, seen[0].second) << c.what;
+  }
+  storage_->SetRequestProbe(nullptr);
+  DeleteList(storages);
 }
 
 TEST_F(StorageServices, PageSizeComesFromTheServer) {

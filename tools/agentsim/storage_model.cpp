@@ -123,39 +123,56 @@ std::string StorageModel::LockHolder() {
   return lockUser_.empty() && lockMachine_.empty() ? std::string() : lockUser_ + "@" + lockMachine_;
 }
 
+void StorageModel::SetRequestProbe(std::function<void(int32_t code)> probe) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  probe_ = std::move(probe);
+}
+
+void StorageModel::On(int32_t code, Handler handler) {
+  sim_.Handle(code, [this, code, handler](const Request& request) {
+    std::function<void(int32_t)> probe;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      probe = probe_;
+    }
+    if (probe) probe(code);
+    return handler(request);
+  });
+}
+
 void StorageModel::Install() {
-  sim_.Handle(1052, [this](const Request&) {
+  On(1052, [this](const Request&) {
     std::lock_guard<std::mutex> lock(mutex_);
     return AnswerAs(1060, Reply::Status(0, SpacesPayload()));
   });
-  sim_.Handle(1053, [](const Request&) { return AnswerAs(1061, Reply::Status(0)); });
-  sim_.Handle(1057, [this](const Request& request) {
+  On(1053, [](const Request&) { return AnswerAs(1061, Reply::Status(0)); });
+  On(1057, [this](const Request& request) {
     std::lock_guard<std::mutex> lock(mutex_);
     size_t offset = 0;
     SpaceEntry* space = Find(TextAt(request.payload, &offset, kSpaceNameWidth));
     return AnswerAs(1064, space ? Reply::Status(0, StoragesPayload(*space)) : Reply::Status(kUnknownSpace));
   });
-  sim_.Handle(1058, [](const Request&) { return AnswerAs(1065, Reply::Status(0)); });
-  sim_.Handle(1070, [this](const Request& request) {
+  On(1058, [](const Request&) { return AnswerAs(1065, Reply::Status(0)); });
+  On(1070, [this](const Request& request) {
     std::lock_guard<std::mutex> lock(mutex_);
     size_t offset = 0;
     SpaceEntry* space = Find(TextAt(request.payload, &offset, kSpaceNameWidth));
     return AnswerAs(1071, space ? Reply::Status(0, DatabasesPayload(*space)) : Reply::Status(kUnknownSpace));
   });
-  sim_.Handle(1101, [this](const Request& r) { return Change(r, &StorageModel::AddSpace); });
-  sim_.Handle(1102, [this](const Request& r) { return Change(r, &StorageModel::AddStorage); });
-  sim_.Handle(1100, [this](const Request& r) { return Change(r, &StorageModel::AddMirroring); });
-  sim_.Handle(1104, [this](const Request& r) { return Change(r, &StorageModel::DeleteMirroring); });
-  sim_.Handle(1105, [this](const Request& r) { return Change(r, &StorageModel::DeleteSpace); });
-  sim_.Handle(1106, [this](const Request& r) { return Change(r, &StorageModel::DeleteStorage); });
-  sim_.Handle(1050, [this](const Request& request) { return Lock(request); });
-  sim_.Handle(1051, [this](const Request&) {
+  On(1101, [this](const Request& r) { return Change(r, &StorageModel::AddSpace); });
+  On(1102, [this](const Request& r) { return Change(r, &StorageModel::AddStorage); });
+  On(1100, [this](const Request& r) { return Change(r, &StorageModel::AddMirroring); });
+  On(1104, [this](const Request& r) { return Change(r, &StorageModel::DeleteMirroring); });
+  On(1105, [this](const Request& r) { return Change(r, &StorageModel::DeleteSpace); });
+  On(1106, [this](const Request& r) { return Change(r, &StorageModel::DeleteStorage); });
+  On(1050, [this](const Request& request) { return Lock(request); });
+  On(1051, [this](const Request&) {
     std::lock_guard<std::mutex> lock(mutex_);
     lockUser_.clear();
     lockMachine_.clear();
     return Reply::Status(0);
   });
-  sim_.Handle(1117, [this](const Request&) {
+  On(1117, [this](const Request&) {
     std::lock_guard<std::mutex> lock(mutex_);
     return Reply::Status(0, Int(pageSize_));
   });

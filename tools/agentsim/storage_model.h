@@ -9,6 +9,7 @@
 // those bytes and that tag, or it is refused (kUnknownSpace, kUnknownStorage).
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -63,6 +64,10 @@ class StorageModel {
   void PushSpaces(int32_t status = 0);
   void PushStorages(const std::string& spaceName, int32_t status = 0);
 
+  // Called with each request's code as the model takes it, before it answers
+  // (on the simulator's thread); empty: none.
+  void SetRequestProbe(std::function<void(int32_t code)> probe);
+
   // The holder of the space and storage lock (empty names: free).
   void HoldLock(const std::string& user, const std::string& machine);
   std::string LockHolder();
@@ -72,6 +77,8 @@ class StorageModel {
     std::string locale, bytes;
   };
   void Install();
+  // Installs a handler that runs the probe first.
+  void On(int32_t code, Handler handler);
   Reply Change(const Request& request, int32_t (StorageModel::*apply)(const Request&, std::string* changed));
   int32_t AddSpace(const Request& request, std::string* changed);
   int32_t AddStorage(const Request& request, std::string* changed);
@@ -98,6 +105,7 @@ class StorageModel {
   int32_t pageSize_ = 2;
   std::vector<SpaceEntry> spaces_;
   std::string lockUser_, lockMachine_;
+  std::function<void(int32_t)> probe_;
 };
 
 }  // namespace agentsim
