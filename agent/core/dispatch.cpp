@@ -10,6 +10,7 @@
 #include "agent/services/alerts.h"
 #include "agent/services/connected_users.h"
 #include "agent/services/engine_state.h"
+#include "agent/services/reports.h"
 #include "agent/services/sessions.h"
 #include "agent/services/spaces.h"
 
@@ -67,13 +68,16 @@ void DBServer::Dispatch(AsyncUpdate* update) {
     case UpdateRoute::kAlerts:
       HandTo(alerts, update);
       return;
+    case UpdateRoute::kReports:
+      if (reports) reports->HandleAsyncUpdate(update);
+      return;
     case UpdateRoute::kGoingAway:
       // May destroy this server: nothing of it is used afterwards.
       AnnounceLostServer(name, DisconnectWindow());
       return;
     default:
-      // Reports and backups: their services are not part of the
-      // library yet, so the server has none and the message is dropped.
+      // Backups: their service is not part of the library yet, so the server
+      // has none and the message is dropped.
       return;
   }
 }

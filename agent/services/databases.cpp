@@ -32,6 +32,7 @@ int Databases::ApplyReply(int length, const char* message) {
     ReportMalformed(false, nullptr);
     return kParseMalformed;
   }
+  CSingleLock guard(namesLock);
   displayNames.Copy(read.display);
   originalNames.Copy(read.original);
   originalLocales.Copy(read.locales);
@@ -52,6 +53,7 @@ bool Databases::FindOriginalName(const char* displayName, char originalName[19],
   CopyField(originalName, "", kNameWidth);
   CopyField(originalLocale, "", kLocaleWidth);
   if (!displayName) return false;
+  CSingleLock guard(namesLock);
   for (int i = 0; i < displayNames.GetSize(); ++i) {
     if (strcmp(displayNames.GetAt(i), displayName) != 0) continue;
     CopyField(originalName, originalNames.GetAt(i), kNameWidth);
@@ -63,6 +65,7 @@ bool Databases::FindOriginalName(const char* displayName, char originalName[19],
 
 bool Databases::FindDisplayName(const char* originalName, CString* displayName) const {
   if (!originalName) return false;
+  CSingleLock guard(namesLock);
   for (int i = 0; i < originalNames.GetSize(); ++i) {
     if (strncmp(originalNames.GetAt(i), originalName, kOriginalNameLength) != 0) continue;
     *displayName = displayNames.GetAt(i);

@@ -1,11 +1,14 @@
 // Database names of a server, all of them or those of one space: a snapshot
 // that keeps, for each database, the name shown to the user and the exact name
-// and locale the server sent, so that a request can address it again.
+// and locale the server sent, so that a request can address it again. The
+// lookups run on the update dispatcher's thread too (for pushed reports), so
+// they and the replacement of the lists take the service's lock.
 #pragma once
 #include <vector>
 
 #include "agent/services/subscription.h"
 #include "framework/collections.h"
+#include "framework/lock.h"
 
 class AGENT_API Databases : public SnapshotSource {
  public:
@@ -38,6 +41,7 @@ class AGENT_API Databases : public SnapshotSource {
   bool FindDisplayName(const char* originalName, CString* displayName) const;
 
  private:
+  mutable CCriticalSectionLock namesLock;
   CStringArray displayNames;
   CStringArray originalNames;
   CStringArray originalLocales;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "agent/services/owned_lists.h"
+#include "agent/services/report_results.h"
 #include "agent/services/storage_records.h"
 #include "agent/services/update_records.h"
 
@@ -46,6 +47,16 @@ void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam) {
       delete record;
       break;
     }
+    case kNotifyMachineInfo:
+    case kNotifySystemStatistics:
+      delete reinterpret_cast<ReportResult*>(lParam);
+      break;
+    case kNotifyFileSnapshot:
+      delete reinterpret_cast<FileSnapshotResult*>(lParam);
+      break;
+    case kNotifyDbSchema:
+      delete reinterpret_cast<DBSchemaResult*>(lParam);
+      break;
     default:
       break;
   }

@@ -14,6 +14,10 @@ enum ServiceNotification : UINT {
   kNotifyAlertCleared = WM_USER + 104,      // 1128: AlertClearUpdate
   kNotifySpaces = WM_USER + 105,            // 1129: SpacesUpdate
   kNotifyStorages = WM_USER + 106,          // 1130: StorageUpdate
+  kNotifyMachineInfo = WM_USER + 107,       // 1131: ReportResult of report 1091
+  kNotifyFileSnapshot = WM_USER + 108,      // 1132: FileSnapshotResult of report 1090
+  kNotifyDbSchema = WM_USER + 109,          // 1133: DBSchemaResult of report 1088
+  kNotifySystemStatistics = WM_USER + 110,  // 1134: ReportResult of report 1092
   kNotifyEngineStateChange = WM_USER + 150  // 1174: EngineUpdate of update 1119
 };
 

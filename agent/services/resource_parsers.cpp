@@ -3,13 +3,22 @@
 #include <string>
 
 #include "agent/core/wire.h"
-#include "agent/services/owned_lists.h"
+#include "agent/res/admagent_ids.h"
 #include "agent/services/resource_layouts.h"
 #include "framework/cstring.h"
 
 namespace {
 
 constexpr int kSpaceDatabasesReply = 1071;
+
+// The display name of the n-th name of a reply that cannot be converted.
+CString Placeholder(int n) {
+  CString format;
+  if (!format.LoadString(IDS_UNKNOWN_DB)) format = "<Unknown Db %d>";
+  CString text;
+  text.Format(format, n);
+  return text;
+}
 
 // The count of 1071, which follows the space name: as ReadCount.
 bool ReadSpaceDatabasesCount(WireReader& payload, const TextCoding& coding, int status, int* count) {
@@ -67,7 +76,7 @@ int ParseDatabaseList(const MessageView& view, int* status, DatabaseNames& names
     if (record.Text(layout::kDatabaseName, &display))
       shown = display.c_str();
     else
-      shown.Format("<Unknown Db %d>", ++placeholders);
+      shown = Placeholder(++placeholders);
     names.display.Add(shown);
     names.original.Add(original);
     names.locales.Add(locale);

@@ -7,12 +7,13 @@
 #include "agent/services/databases.h"
 #include "agent/services/drives.h"
 #include "agent/services/engine_state.h"
+#include "agent/services/reports.h"
 #include "agent/services/sessions.h"
 #include "agent/services/spaces.h"
 
 namespace {
 
-enum Service { kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kDatabases, kSpaces, kDrives };
+enum Service { kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kDatabases, kReports, kSpaces, kDrives };
 
 void Create(DBServer& server, Service service) {
   switch (service) {
@@ -22,6 +23,7 @@ void Create(DBServer& server, Service service) {
     case kAlerts: server.alerts = new Alerts(&server); break;
     case kAlertSetups: server.alertSetups = new AlertSetups(&server); break;
     case kDatabases: server.databases = new Databases(&server); break;
+    case kReports: server.reports = new Reports(&server); break;
     case kDrives: server.drives = new Drives(&server); break;
     case kSpaces: server.spaces = new Spaces(&server); break;
   }
@@ -32,7 +34,7 @@ void Create(DBServer& server, Service service) {
 void CreateServices(DBServer& server) {
   switch (server.clientType) {
     case 1:
-      for (Service s : {kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kDatabases})
+      for (Service s : {kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kDatabases, kReports})
         Create(server, s);
       break;
     case 2:
@@ -58,6 +60,7 @@ void DestroyServices(DBServer& server) {
   delete server.alertSetups;
   delete server.databases;
   delete server.drives;
+  delete server.reports;
   delete server.spaces;
   server.engineState = nullptr;
   server.connectedUsers = nullptr;
@@ -66,5 +69,6 @@ void DestroyServices(DBServer& server) {
   server.alertSetups = nullptr;
   server.databases = nullptr;
   server.drives = nullptr;
+  server.reports = nullptr;
   server.spaces = nullptr;
 }

@@ -5,12 +5,13 @@
 class DBServer;
 
 // Creates the services of server.clientType, in the order of its row:
-//   1: engine state, connected users, sessions, alerts, alert setups, databases
+//   1: engine state, connected users, sessions, alerts, alert setups, databases,
+//      reports
 //   2: spaces, drives
 //   3: engine state, spaces
 //   4: connected users, engine state, alerts, alert setups, sessions, spaces,
 //      drives
-// (the services of reports and backups are not built yet and stay null). Any
+// (the service of backups is not built yet and stays null). Any
 // other type creates none.
 void CreateServices(DBServer& server);
 // Destroys every service the server holds.

@@ -6,4 +6,5 @@ enum ServiceStatus {
   kStatusNoSuchAlert = 7021,    // an alert id not in the list
   kStatusNoSuchSpace = 7026,    // a space name not in the list
   kStatusNoSuchService = 7028,  // the server's client type did not create the service called
+  kStatusReportFileFailed = 7031,  // a report's temporary file could not be created or written
 };

@@ -10,6 +10,7 @@
 #include "agent/services/notifications.h"
 #include "agent/services/owned_lists.h"
 #include "agent/services/requests.h"
+#include "agent/services/resource_requests.h"
 #include "agent/services/service_status.h"
 #include "agent/services/storage_parsers.h"
 #include "agent/services/storage_records.h"
@@ -272,7 +273,7 @@ int Spaces::SnapshotSpaceDatabases(const char* name, CStringArray** names, int* 
   Space* space = name ? FindSpace(name, nullptr) : nullptr;
   if (space) {
     WireWriter payload;
-    BuildSpaceNameRequest(payload, Coding(), *space);
+    BuildSpaceDatabasesRequest(payload, Coding(), space->GetOriginalName(), space->GetOriginalNameCodeset());
     databases.SetRequest(kSpaceDatabases, kSpaceDatabasesReply, payload.Data(), payload.Size());
   } else {
     databases.SetRequest(kAllDatabases, kAllDatabasesReply, nullptr, 0);

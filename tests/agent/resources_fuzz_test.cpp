@@ -3,6 +3,7 @@
 // left behind by a malformed one, never a read past the bytes received.
 #include "agent/admagent.h"
 #include "agent/services/owned_lists.h"
+#include "agent/services/report_parsers.h"
 #include "agent/services/resource_parsers.h"
 #include "fuzz_harness.h"
 
@@ -53,6 +54,43 @@ int ParseDatabases(const MessageView& v, bool* clean) {
   return r;
 }
 
+// A report text block: a length near the text's, then the text.
+Bytes& TextBlock(Rng& rng, bool tags, Bytes& b) {
+  std::string text = RandomText(rng, 600);
+  return b.Int(Count(rng, static_cast<int>(text.size()) + 1)).Text(text, static_cast<int>(text.size()) + 1, Tag(rng, tags));
+}
+
+std::string SchemaReport(Rng& rng, bool tags) {
+  Bytes b;
+  b.Int(SomeStatus(rng)).Text(RandomText(rng, 22), 19, Tag(rng, tags));
+  return TextBlock(rng, tags, b).Str();
+}
+
+std::string FileReport(Rng& rng, bool tags) {
+  Bytes b;
+  b.Int(SomeStatus(rng)).Int(Pick(rng, 9)).Text(RandomText(rng, 270), 260, Tag(rng, tags)).Text("", 257, Tag(rng, tags));
+  return TextBlock(rng, tags, b).Str();
+}
+
+std::string PlainReport(Rng& rng, bool tags) {
+  Bytes b;
+  b.Int(SomeStatus(rng));
+  return TextBlock(rng, tags, b).Str();
+}
+
+// Parses a report and reads every text it points to, as the reports service
+// does, so that a pointer or length past the message meets the guard page.
+int ParseAndReadReport(const MessageView& v, bool* clean) {
+  ReportMessage report;
+  int r = ParseReport(v, &report);
+  std::string text;
+  if (report.text) ReadTextField(report.text, report.textLength, v.coding, &text);
+  if (report.nameField) ReadTextField(report.nameField, report.code == 1088 ? 19 : 260, v.coding, &text);
+  bool none = !report.text && !report.nameField && report.code == 0;
+  *clean = r == kParseOk ? (report.status == 0) == (report.text != nullptr) : none;
+  return r;
+}
+
 std::vector<Target> Targets() {
   return {
       {"drive list", 1068, DriveList,
@@ -68,6 +106,17 @@ std::vector<Target> Targets() {
        }},
       {"database list", 1089, DatabaseList, ParseDatabases},
       {"space database list", 1071, SpaceDatabaseList, ParseDatabases},
+      {"schema report", 1088, SchemaReport, ParseAndReadReport},
+      {"file snapshot report", 1090, FileReport, ParseAndReadReport},
+      {"machine report", 1091, PlainReport, ParseAndReadReport},
+      {"statistics report", 1092, PlainReport, ParseAndReadReport},
+      {"mirror status", 1116, [](Rng& rng, bool) { return Bytes().Int(SomeStatus(rng)).Int(Pick(rng, 4)).Str(); },
+       [](const MessageView& v, bool* clean) {
+         int status = 0, mirror = -1;
+         int r = ParseMirrorStatus(v, &status, &mirror);
+         *clean = r == kParseOk || mirror == -1;
+         return r;
+       }},
   };
 }
 

@@ -10,6 +10,7 @@
 #include "agent/services/databases.h"
 #include "agent/services/drives.h"
 #include "agent/services/parsers.h"
+#include "agent/services/resource_requests.h"
 #include "connect_fixture.h"
 #include "log_tail.h"
 #include "resources_model.h"
@@ -166,7 +167,10 @@ TEST_F(ResourcesTest, TheDatabasesOfASpaceAreAskedWithItsPayloadAndTheSpaceNameI
     reply.code = 1071;
     return reply;
   });
-  databases_->SetRequest(1070, 1071, spaceField.data(), static_cast<int>(spaceField.size()));
+  WireWriter request;
+  BuildSpaceDatabasesRequest(request, CodingOf(server_.get()), "rootdbs", "en_us.8859-1");
+  ASSERT_EQ(spaceField, std::string(request.Data(), static_cast<size_t>(request.Size())));
+  databases_->SetRequest(1070, 1071, request.Data(), request.Size());
   EXPECT_EQ(1070, databases_->RequestCode());
   EXPECT_EQ(1071, databases_->ReplyCode());
   int status = -1;
@@ -174,6 +178,12 @@ TEST_F(ResourcesTest, TheDatabasesOfASpaceAreAskedWithItsPayloadAndTheSpaceNameI
   EXPECT_EQ(spaceField, asked);
   EXPECT_EQ((std::vector<std::string>{"one", "<Unknown Db 1>"}), Names(databases_->GetDisplayNames()));
 
+  // Without a locale the client's tags the name; without tags there is none.
+  WireWriter clientTagged, plain;
+  BuildSpaceDatabasesRequest(clientTagged, CodingOf(server_.get()), "rootdbs", "");
+  EXPECT_EQ(Field("en_us.utf8", "rootdbs", 33), std::string(clientTagged.Data(), static_cast<size_t>(clientTagged.Size())));
+  BuildSpaceDatabasesRequest(plain, TextCoding{false, "en_us.utf8"}, "rootdbs", "en_us.8859-1");
+  EXPECT_EQ(Field("", "rootdbs", 33), std::string(plain.Data(), static_cast<size_t>(plain.Size())));
   databases_->SetRequest(1109, 1089, nullptr, 0);
   ASSERT_EQ(0, databases_->Snapshot(&status)) << status;
   EXPECT_EQ(3, databases_->GetDisplayNames().GetSize());

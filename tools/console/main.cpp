@@ -3,14 +3,16 @@
 // admagent, prints what the connection learned about the server, disconnects;
 // connects again as a console that has the monitoring services, subscribes to
 // them and shows their notifications while the server changes, uses their calls
-// and disconnects; connects as a console of spaces and drives and changes spaces
-// and storages while it watches them; then connects again, shows the Server Agent's heartbeats and
+// and disconnects; lists drives and databases, asks for the reports and makes the
+// configuration adjustments; connects as a console of spaces and drives and
+// changes spaces and storages while it watches them; then connects again, shows the Server Agent's heartbeats and
 // the announcement of its going away, and exits. Exit code 0 when every step
 // worked.
 #include <cstdio>
 
 #include "agent/admagent.h"
 #include "demo_server.h"
+#include "reports_demo.h"
 #include "services_demo.h"
 #include "storage_demo.h"
 #include "update_watch.h"
@@ -165,6 +167,11 @@ int main() {
   StorageDemo storageDemo(server);
   bool stored = ShowStorage(server, storageDemo);
 
+  printf("Drives, databases and reports\n");
+  ReportsDemo reports(server);  // its models answer the simulator's requests until the end
+  bool reported = reports.Run();
+  printf("\n");
+
   printf("The update channel\n");
   LostServerWindow window;
   if (!window.Created()) {
@@ -177,5 +184,5 @@ int main() {
   bool announced = ShowGoingAway(server, window);
 
   printf("\nDemo finished.\n");
-  return shown && monitored && stored && heard && announced ? 0 : 1;
+  return shown && monitored && reported && stored && heard && announced ? 0 : 1;
 }

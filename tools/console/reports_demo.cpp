@@ -1,0 +1,198 @@
+#include "reports_demo.h"
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "agent/admagent.h"
+
+namespace {
+
+const int kSilent = 2;
+const int kResourceConsole = 2;  // a client type whose servers get the drives
+const int kMonitoringConsole = 1;  // and one whose servers get databases and reports
+const DWORD kReportWaitMs = 10000;
+const int kLinesShown = 3;
+const int kConfigurationFile = 1;
+
+// The record's status, temporary name and own fields as one line.
+CString Describe(UINT message, LPARAM record) {
+  CString text;
+  switch (message) {
+    case kNotifyDbSchema: {
+      auto* r = reinterpret_cast<const DBSchemaResult*>(record);
+      text.Format("database \"%s\", status %d", r->GetDatabaseName(), r->GetStatus());
+      break;
+    }
+    case kNotifyFileSnapshot: {
+      auto* r = reinterpret_cast<const FileSnapshotResult*>(record);
+      text.Format("file type %d, bad file name \"%s\", status %d", r->GetFileType(), r->GetBadFileName(),
+                  r->GetStatus());
+      break;
+    }
+    default:
+      text.Format("status %d", reinterpret_cast<const ReportResult*>(record)->GetStatus());
+  }
+  return text;
+}
+
+const char* TemporaryNameOf(UINT message, LPARAM record) {
+  switch (message) {
+    case kNotifyDbSchema: return reinterpret_cast<const DBSchemaResult*>(record)->GetTemporaryName();
+    case kNotifyFileSnapshot: return reinterpret_cast<const FileSnapshotResult*>(record)->GetTemporaryName();
+    default: return reinterpret_cast<const ReportResult*>(record)->GetTemporaryName();
+  }
+}
+
+void PrintFirstLines(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  for (int i = 0; i < kLinesShown && std::getline(in, line, '\n'); ++i) {
+    size_t end = line.find('\0');
+    if (end != std::string::npos) line.resize(end);
+    if (!line.empty()) printf("      | %s\n", line.c_str());
+  }
+}
+
+}  // namespace
+
+ReportsDemo::ReportsDemo(DemoServer& server)
+    : name_(server.Name().c_str()), resources_(server.Simulator()), reports_(server.Simulator(), server.Name()) {
+  // The demo's server sends its texts without tags, in the console's own code set.
+  resources_.SetDatabases({{"payroll", ""}, {"stock", ""}, {"orders", ""}});
+  window_.CreateEx(0, "STATIC", "reports", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
+}
+
+ReportsDemo::~ReportsDemo() {
+  if (window_.m_hWnd) window_.DestroyWindow();
+}
+
+bool ReportsDemo::Connect(int clientType) {
+  cfSetClientType(clientType);
+  printf("  connecting as a console of client type %d ...\n", clientType);
+  int status = 0;
+  if (cfConnectToServer(name_, &status, kSilent) == 0) return true;
+  printf("  the connection failed: status %d\n", status);
+  return false;
+}
+
+bool ReportsDemo::Disconnect() {
+  int status = 0;
+  if (cfDisconnectFromServer(name_, &status) == 0) return true;
+  printf("  the disconnection failed: status %d\n", status);
+  return false;
+}
+
+bool ReportsDemo::ShowDrives() {
+  CTypedPtrArray<CObArray, Drive*>* drives = nullptr;
+  int status = 0;
+  int count = cfSnapshotDrives(name_, &drives, &status);
+  if (count < 0) {
+    printf("  cfSnapshotDrives failed: status %d\n", status);
+    return false;
+  }
+  printf("  cfSnapshotDrives: %d drive(s) on the server's machine\n", count);
+  for (int i = 0; i < count; ++i) {
+    const Drive* drive = drives->GetAt(i);
+    printf("    %-26s %9d KB free of %9d KB\n", drive->GetName(), drive->GetFreeKb(), drive->GetTotalKb());
+  }
+  return true;
+}
+
+bool ReportsDemo::ShowDatabases(CString* firstDatabase) {
+  CStringArray* names = nullptr;
+  int status = 0;
+  if (cfSnapshotDatabases(name_, &names, &status) != 0) {
+    printf("  cfSnapshotDatabases failed: status %d\n", status);
+    return false;
+  }
+  printf("  cfSnapshotDatabases: %d database(s):", static_cast<int>(names->GetSize()));
+  for (int i = 0; i < names->GetSize(); ++i)
+    printf("%s\"%s\"", i ? ", " : " ", static_cast<const char*>(names->GetAt(i)));
+  printf("\n");
+  if (names->GetSize() == 0) return false;
+  *firstDatabase = names->GetAt(0);
+  return true;
+}
+
+bool ReportsDemo::AwaitReport(const char* what, UINT message) {
+  ULONGLONG deadline = GetTickCount64() + kReportWaitMs;
+  MSG msg;
+  for (;;) {
+    while (PeekMessageA(&msg, window_.m_hWnd, 0, 0, PM_REMOVE)) {
+      if (msg.message != message) {
+        DispatchMessageA(&msg);
+        continue;
+      }
+      const char* path = TemporaryNameOf(msg.message, msg.lParam);
+      printf("    %s arrived (message %u): %s\n", what, msg.message,
+             static_cast<const char*>(Describe(msg.message, msg.lParam)));
+      printf("      report file: %s\n", path);
+      PrintFirstLines(path);
+      bool written = path[0] != '\0';
+      if (written) DeleteFileA(path);
+      ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam);
+      return written;
+    }
+    ULONGLONG now = GetTickCount64();
+    if (now >= deadline) {
+      printf("    no %s arrived\n", what);
+      return false;
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
+  }
+}
+
+bool ReportsDemo::ShowReports(const char* database) {
+  int status = 0;
+  printf("  asking for the schema of \"%s\" ...\n", database);
+  if (cfRunDbSchema(name_, &window_, database, &status) != 0 || !AwaitReport("the schema report", kNotifyDbSchema))
+    return false;
+  printf("  asking for a snapshot of the configuration file (type %d) ...\n", kConfigurationFile);
+  if (cfSnapshotFile(name_, &window_, kConfigurationFile, &status) != 0 ||
+      !AwaitReport("the file snapshot", kNotifyFileSnapshot))
+    return false;
+  printf("  asking for the machine information ...\n");
+  if (cfSnapshotMachineInfo(name_, &window_, &status) != 0 ||
+      !AwaitReport("the machine information", kNotifyMachineInfo))
+    return false;
+  printf("  asking for the system statistics ...\n");
+  return cfSystemStatistics(name_, &window_, &status) == 0 &&
+         AwaitReport("the system statistics", kNotifySystemStatistics);
+}
+
+bool ReportsDemo::ShowMirrorAndAdjust() {
+  reports_.SetMirrorStatus(1);
+  int mirror = -1;
+  int status = 0;
+  if (cfSnapshotMirrorStatus(name_, &mirror, &status) != 0) {
+    printf("  cfSnapshotMirrorStatus failed: status %d\n", status);
+    return false;
+  }
+  printf("  cfSnapshotMirrorStatus: mirror status %d\n", mirror);
+  if (cfAdjustOrvconfigBuffers(name_, 2000, 4000, &status) != 0 ||
+      cfAdjustOrvconfigLocks(name_, 40000, 80000, &status) != 0) {
+    printf("  an adjustment failed: status %d\n", status);
+    return false;
+  }
+  agentsim::ReportsModel::Adjustment buffers = reports_.LastBuffers();
+  agentsim::ReportsModel::Adjustment locks = reports_.LastLocks();
+  printf("  cfAdjustOrvconfigBuffers(2000, 4000) and cfAdjustOrvconfigLocks(40000, 80000): the Server Agent\n"
+         "    received buffers %d, %d and locks %d, %d\n",
+         buffers.first, buffers.second, locks.first, locks.second);
+  return buffers.first == 2000 && buffers.second == 4000 && locks.first == 40000 && locks.second == 80000;
+}
+
+bool ReportsDemo::Run() {
+  if (!window_.m_hWnd) {
+    printf("  the reports window cannot be made\n");
+    return false;
+  }
+  if (!Connect(kResourceConsole)) return false;
+  bool drives = ShowDrives();
+  if (!Disconnect()) return false;
+  if (!Connect(kMonitoringConsole)) return false;
+  CString database;
+  bool worked = drives && ShowDatabases(&database) && ShowReports(database) && ShowMirrorAndAdjust();
+  return Disconnect() && worked;
+}

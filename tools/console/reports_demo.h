@@ -1,0 +1,39 @@
+// The drives, databases and reports part of the demo console: lists the server
+// machine's drives (as a console of client type 2, which has them) and the
+// server's databases (client type 1), asks for the four reports with a hidden
+// window and prints where each report file landed and its first lines before
+// deleting it, then shows the mirror status and makes the two configuration
+// adjustments.
+#pragma once
+#include "demo_server.h"
+#include "framework/wnd.h"
+#include "reports_model.h"
+#include "resources_model.h"
+
+class ReportsDemo {
+ public:
+  // Installs the models of drives, databases and reports on the simulator.
+  explicit ReportsDemo(DemoServer& server);
+  ~ReportsDemo();
+  ReportsDemo(const ReportsDemo&) = delete;
+  ReportsDemo& operator=(const ReportsDemo&) = delete;
+
+  // Connects and disconnects itself; true when every step worked.
+  bool Run();
+
+ private:
+  bool Connect(int clientType);
+  bool Disconnect();
+  bool ShowDrives();
+  bool ShowDatabases(CString* firstDatabase);
+  bool ShowReports(const char* database);
+  // Waits for the notification, prints its record and the file's first lines,
+  // then deletes the file and frees the notification.
+  bool AwaitReport(const char* what, UINT message);
+  bool ShowMirrorAndAdjust();
+
+  const char* name_;
+  agentsim::ResourcesModel resources_;
+  agentsim::ReportsModel reports_;
+  CWnd window_;
+};
