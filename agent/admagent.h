@@ -153,3 +153,4 @@ AGENT_EXPORT int cfUnlockAlertSetup(const char* name, int* status);
 AGENT_EXPORT int cfValidateExename(const char* name, char* program, int* status);
 #include "agent/services/resource_api.h"
 #include "agent/services/backup_api.h"
+#include "agent/services/storage_api.h"

@@ -13,6 +13,7 @@
 #include "agent/services/engine_state.h"
 #include "agent/services/reports.h"
 #include "agent/services/sessions.h"
+#include "agent/services/spaces.h"
 
 namespace {
 
@@ -65,8 +66,11 @@ void DBServer::Dispatch(AsyncUpdate* update) {
   int code = GetInt32(update->buffer + kHeaderCodeOffset);
   switch (RouteOf(code)) {
     case UpdateRoute::kEngineAndSpaces:
-      // Then the spaces service, which is not part of the library yet.
       HandTo(engineState, update);
+      HandTo(spaces, update);
+      return;
+    case UpdateRoute::kSpaces:
+      HandTo(spaces, update);
       return;
     case UpdateRoute::kConnectedUsers:
       HandTo(connectedUsers, update);
@@ -88,8 +92,7 @@ void DBServer::Dispatch(AsyncUpdate* update) {
       AnnounceLostServer(name, DisconnectWindow());
       return;
     default:
-      // Spaces: its service is not part of the library yet, so the server
-      // has none and the message is dropped.
+      // Not a pushed code of a service: dropped.
       return;
   }
 }

@@ -6,7 +6,11 @@
 
 int Layout::Width(int index, bool tags) const {
   const FieldSpec& field = fields[index];
-  return field.type == FieldType::Int32 ? 4 : TaggedWidth(field.width, tags);
+  switch (field.type) {
+    case FieldType::Int32: return 4;
+    case FieldType::Byte: return 1;
+    default: return TaggedWidth(field.width, tags);
+  }
 }
 
 int Layout::Offset(int index, bool tags) const {
@@ -47,6 +51,17 @@ void RecordView::TextInto(int field, char* dest, int destSize) const {
   CopyField(dest, text.c_str(), destSize);
 }
 
+void RecordView::OriginalInto(int field, char* dest, int destSize, char locale[33]) const {
+  const char* at = At(field);
+  if (coding.tags) {
+    ReadField(locale, kLocaleWidth, at, kLocaleWidth);
+    at += kLocaleWidth;
+  } else {
+    CopyField(locale, coding.clientLocale, kLocaleWidth);
+  }
+  ReadField(dest, destSize, at, layout.Field(field).width);
+}
+
 RecordBuilder::RecordBuilder(const Layout& recordLayout, const TextCoding& textCoding)
     : layout(recordLayout), coding(textCoding), bytes(static_cast<size_t>(recordLayout.Size(textCoding.tags)), 0) {}
 
@@ -58,6 +73,21 @@ RecordBuilder& RecordBuilder::Int(int field, int32_t value) {
 RecordBuilder& RecordBuilder::Text(int field, const char* text) {
   WriteTaggedText(bytes.data() + layout.Offset(field, coding.tags), text, layout.Field(field).width, coding.tags,
                   coding.clientLocale);
+  return *this;
+}
+
+RecordBuilder& RecordBuilder::Byte(int field, char value) {
+  bytes[static_cast<size_t>(layout.Offset(field, coding.tags))] = value;
+  return *this;
+}
+
+RecordBuilder& RecordBuilder::TextIn(int field, const char* text, const char* locale) {
+  char* at = bytes.data() + layout.Offset(field, coding.tags);
+  if (coding.tags) {
+    CopyField(at, locale, kLocaleWidth);
+    at += kLocaleWidth;
+  }
+  CopyField(at, text, layout.Field(field).width);
   return *this;
 }
 

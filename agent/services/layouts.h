@@ -1,6 +1,6 @@
 // The payloads of the monitoring services, kept as data: each layout lists its
-// fields (a 32-bit integer, or a text field of a width that takes a 33-byte
-// locale tag in front when the server uses tags), and every offset and size is
+// fields (a 32-bit integer, a single byte, or a text field of a width that takes
+// a 33-byte locale tag in front when the server uses tags), and every offset and size is
 // computed from that list with TaggedWidth. Payloads are read and built only
 // through these layouts (RecordView, RecordBuilder).
 #pragma once
@@ -11,11 +11,11 @@
 #include "agent/core/agent_api.h"
 #include "agent/core/wire_cursor.h"
 
-enum class FieldType { Int32, Text };
+enum class FieldType { Int32, Text, Byte };
 
 struct FieldSpec {
   FieldType type;
-  int width;  // text: the width of the text part (0: the tag alone); Int32: 4
+  int width;  // text: the width of the text part (0: the tag alone); Int32: 4; Byte: 1
 };
 
 class AGENT_API Layout {
@@ -25,7 +25,7 @@ class AGENT_API Layout {
 
   int Count() const { return count; }
   const FieldSpec& Field(int index) const { return fields[index]; }
-  // Bytes the field takes on the wire: 4, or TaggedWidth(width, tags).
+  // Bytes the field takes on the wire: 4, 1, or TaggedWidth(width, tags).
   int Width(int index, bool tags) const;
   int Offset(int index, bool tags) const;
   int Size(bool tags) const;
@@ -61,10 +61,15 @@ class AGENT_API RecordView {
   void Over(const char* record) { bytes = record; }
 
   int32_t Int(int field) const;
+  char Byte(int field) const { return *At(field); }
   // The text of a field, converted; false when its code set cannot be converted.
   bool Text(int field, std::string* text) const;
   // The text cut to destSize - 1 bytes and terminated; empty when unreadable.
   void TextInto(int field, char* dest, int destSize) const;
+  // The text part unconverted, cut to destSize - 1 bytes and terminated, and
+  // the name of its locale (33 bytes, terminated): the field's tag, or the
+  // client's locale when tags are off.
+  void OriginalInto(int field, char* dest, int destSize, char locale[33]) const;
   // The first byte of a field, for an area read through another layout.
   const char* At(int field) const { return bytes + layout.Offset(field, coding.tags); }
 
@@ -82,6 +87,10 @@ class AGENT_API RecordBuilder {
   RecordBuilder& Int(int field, int32_t value);
   // The text goes in the client's code set, tagged with its locale when tags are on.
   RecordBuilder& Text(int field, const char* text);
+  RecordBuilder& Byte(int field, char value);
+  // The text's bytes as they are, tagged with that locale when tags are on (a
+  // text the server sent, returned as it sent it).
+  RecordBuilder& TextIn(int field, const char* text, const char* locale);
   void AppendTo(WireWriter& writer) const;
 
  private:

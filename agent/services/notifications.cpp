@@ -4,6 +4,7 @@
 
 #include "agent/services/owned_lists.h"
 #include "agent/services/report_results.h"
+#include "agent/services/storage_records.h"
 #include "agent/services/update_records.h"
 
 namespace {
@@ -42,6 +43,18 @@ void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam) {
     case kNotifyAlertCleared:
       delete reinterpret_cast<AlertClearUpdate*>(lParam);
       break;
+    case kNotifySpaces: {
+      auto* record = reinterpret_cast<SpacesUpdate*>(lParam);
+      if (record) DeleteList(record->GetSpaceList());
+      delete record;
+      break;
+    }
+    case kNotifyStorages: {
+      auto* record = reinterpret_cast<StorageUpdate*>(lParam);
+      if (record) DeleteList(record->GetStorageList());
+      delete record;
+      break;
+    }
     case kNotifyMachineInfo:
     case kNotifySystemStatistics:
       delete reinterpret_cast<ReportResult*>(lParam);

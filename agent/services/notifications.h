@@ -12,6 +12,8 @@ enum ServiceNotification : UINT {
   kNotifySessions = WM_USER + 102,          // 1126: SessionsUpdate
   kNotifyNewAlert = WM_USER + 103,          // 1127: NewAlertUpdate
   kNotifyAlertCleared = WM_USER + 104,      // 1128: AlertClearUpdate
+  kNotifySpaces = WM_USER + 105,            // 1129: SpacesUpdate
+  kNotifyStorages = WM_USER + 106,          // 1130: StorageUpdate
   kNotifyMachineInfo = WM_USER + 107,       // 1131: ReportResult of report 1091
   kNotifyFileSnapshot = WM_USER + 108,      // 1132: FileSnapshotResult of report 1090
   kNotifyDbSchema = WM_USER + 109,          // 1133: DBSchemaResult of report 1088
@@ -23,7 +25,9 @@ enum ServiceNotification : UINT {
 
 // Frees the name copy (wParam) and the record (lParam) of one of the
 // notifications above, with the list and elements the record points to; of a
-// notification that carries plain values, only what it carries allocated.
+// notification that carries plain values, only what it carries allocated. Not
+// for the 1124 that the spaces service posts to its window: its wParam and
+// lParam are the raw engine state and status, with nothing to free.
 AGENT_EXPORT void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam);
 
 // A new copy of a server name (new[]), as every notification's wParam carries.

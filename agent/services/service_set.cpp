@@ -10,10 +10,13 @@
 #include "agent/services/engine_state.h"
 #include "agent/services/reports.h"
 #include "agent/services/sessions.h"
+#include "agent/services/spaces.h"
 
 namespace {
 
-enum Service { kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kDatabases, kReports, kDrives, kBackupRestore };
+enum Service {
+  kEngineState, kConnectedUsers, kSessions, kAlerts, kAlertSetups, kDatabases, kReports, kSpaces, kDrives, kBackupRestore
+};
 
 void Create(DBServer& server, Service service) {
   switch (service) {
@@ -25,6 +28,7 @@ void Create(DBServer& server, Service service) {
     case kDatabases: server.databases = new Databases(&server); break;
     case kReports: server.reports = new Reports(&server); break;
     case kDrives: server.drives = new Drives(&server); break;
+    case kSpaces: server.spaces = new Spaces(&server); break;
     case kBackupRestore: server.backupRestore = new BackupRestore(&server); break;
   }
 }
@@ -39,13 +43,13 @@ void CreateServices(DBServer& server) {
         Create(server, s);
       break;
     case 2:
-      Create(server, kDrives);
+      for (Service s : {kSpaces, kDrives}) Create(server, s);
       break;
     case 3:
-      for (Service s : {kEngineState, kBackupRestore}) Create(server, s);
+      for (Service s : {kEngineState, kBackupRestore, kSpaces}) Create(server, s);
       break;
     case 4:
-      for (Service s : {kConnectedUsers, kEngineState, kAlerts, kAlertSetups, kSessions, kDrives, kBackupRestore})
+      for (Service s : {kConnectedUsers, kEngineState, kAlerts, kAlertSetups, kSessions, kSpaces, kDrives, kBackupRestore})
         Create(server, s);
       break;
     default:
@@ -62,6 +66,7 @@ void DestroyServices(DBServer& server) {
   delete server.databases;
   delete server.drives;
   delete server.reports;
+  delete server.spaces;
   delete server.backupRestore;
   server.engineState = nullptr;
   server.connectedUsers = nullptr;
@@ -71,5 +76,6 @@ void DestroyServices(DBServer& server) {
   server.databases = nullptr;
   server.drives = nullptr;
   server.reports = nullptr;
+  server.spaces = nullptr;
   server.backupRestore = nullptr;
 }

@@ -4,6 +4,7 @@
 enum ServiceStatus {
   kStatusNoSuchSession = 7020,  // a session id not in the list (also a dialogue naming more users than given)
   kStatusNoSuchAlert = 7021,    // an alert id not in the list
+  kStatusNoSuchSpace = 7026,    // a space name not in the list
   kStatusNoSuchService = 7028,  // the server's client type did not create the service called
   kStatusBadBackupParameter = 7029,      // a backup call given an empty text or a null window
   kStatusBackupAllocationFailed = 7030,  // a backup request's payload could not be allocated

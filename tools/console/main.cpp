@@ -3,11 +3,13 @@
 // admagent, prints what the connection learned about the server, disconnects;
 // connects again as a console that has the monitoring services, subscribes to
 // them and shows their notifications while the server changes, uses their calls
-// and disconnects; connects as a console with the backup service, runs a backup,
-// reads the history and settings and copies the critical files; lists drives and
-// databases, asks for the reports and makes the configuration adjustments; then
-// connects again, shows the Server Agent's heartbeats and the announcement of its
-// going away, and exits. Exit code 0 when every step worked.
+// and disconnects; lists drives and databases, asks for the reports and makes the
+// configuration adjustments; connects as a console of spaces and drives and
+// changes spaces and storages while it watches them; connects as a console with
+// the backup service, runs a backup, reads the history and settings and copies
+// the critical files; then connects again, shows the Server Agent's heartbeats
+// and the announcement of its going away, and exits. Exit code 0 when every step
+// worked.
 #include <cstdio>
 
 #include "agent/admagent.h"
@@ -15,6 +17,7 @@
 #include "demo_server.h"
 #include "reports_demo.h"
 #include "services_demo.h"
+#include "storage_demo.h"
 #include "update_watch.h"
 
 namespace {
@@ -23,7 +26,7 @@ const char kServerName[] = "demo_srv";
 const char kUser[] = "dbadmin";
 const int kSilent = 2;
 const int kMonitoringConsole = 1;  // a client type whose servers get every monitoring service
-const int kBackupConsole = 4;      // a client type whose servers have the backup service
+const int kAdministrationConsole = 4;  // a client type whose servers get spaces, drives and backups
 const int kHeartbeatSeconds = 1;
 const DWORD kHeartbeatWatchMs = 3500;
 
@@ -82,20 +85,11 @@ bool Disconnect(const char* name) {
   return true;
 }
 
-// Connects as a monitoring console and runs the services part of the demo.
-bool ShowServices(DemoServer& server, ServicesDemo& demo) {
-  printf("The monitoring services\n");
-  cfSetClientType(kMonitoringConsole);
-  if (!Connect(server.Name().c_str())) return false;
-  bool worked = demo.Run();
-  printf("\n");
-  return Disconnect(server.Name().c_str()) && worked;
-}
-
-// Connects as a console with the backup service and runs the backup part.
-bool ShowBackups(DemoServer& server, BackupDemo& demo) {
-  printf("Backup and restore\n");
-  cfSetClientType(kBackupConsole);
+// Connects as a console of that client type and runs one part of the demo.
+template <class Demo>
+bool ShowPart(DemoServer& server, const char* title, int clientType, Demo& demo) {
+  printf("%s\n", title);
+  cfSetClientType(clientType);
   if (!Connect(server.Name().c_str())) return false;
   bool worked = demo.Run();
   printf("\n");
@@ -163,14 +157,16 @@ int main() {
   printf("\n");
   if (!Disconnect(kServerName)) return 1;
   ServicesDemo demo(server);  // its model answers the simulator's requests until the end
-  bool monitored = ShowServices(server, demo);
-  BackupDemo backups(server);
-  bool backedUp = ShowBackups(server, backups);
+  bool monitored = ShowPart(server, "The monitoring services", kMonitoringConsole, demo);
 
   printf("Drives, databases and reports\n");
   ReportsDemo reports(server);  // its models answer the simulator's requests until the end
   bool reported = reports.Run();
   printf("\n");
+  StorageDemo storage(server);
+  bool stored = ShowPart(server, "Spaces, storages and mirroring", kAdministrationConsole, storage);
+  BackupDemo backups(server);
+  bool backedUp = ShowPart(server, "Backup and restore", kAdministrationConsole, backups);
 
   printf("The update channel\n");
   LostServerWindow window;
@@ -184,5 +180,5 @@ int main() {
   bool announced = ShowGoingAway(server, window);
 
   printf("\nDemo finished.\n");
-  return shown && monitored && reported && backedUp && heard && announced ? 0 : 1;
+  return shown && monitored && reported && stored && backedUp && heard && announced ? 0 : 1;
 }
