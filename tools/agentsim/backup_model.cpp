@@ -2,6 +2,7 @@
 
 #include "agent/core/wire.h"
 #include "agent/core/wire_cursor.h"
+#include "payload_bytes.h"
 
 namespace agentsim {
 
@@ -10,16 +11,6 @@ namespace {
 constexpr int kFileNameWidth = 260;
 constexpr int kLongChunkExtra = 16;
 constexpr int kExtraChunkSize = 8;
-
-std::string Ints(std::initializer_list<int32_t> values) {
-  WireWriter out;
-  for (int32_t v : values) out.PutInt32(v);
-  return std::string(out.Data(), static_cast<size_t>(out.Size()));
-}
-
-int32_t IntAt(const std::string& payload, size_t offset) {
-  return payload.size() >= offset + 4 ? GetInt32(payload.data() + offset) : 0;
-}
 
 // The NUL-terminated text at offset (empty when none ends there), and where the
 // next begins.

@@ -1,9 +1,9 @@
 #include "resources_model.h"
 
-#include "agent/core/wire.h"
-#include "agent/core/wire_cursor.h"
-
 #include <algorithm>
+
+#include "agent/core/wire.h"
+#include "payload_bytes.h"
 
 namespace agentsim {
 
@@ -69,23 +69,15 @@ std::string ResourcesModel::Text(const std::string& text, int width, const std::
 }
 
 std::string ResourcesModel::DrivesPayload() {
-  WireWriter out;
-  out.PutInt32(static_cast<int32_t>(drives_.size()));
-  std::string payload(out.Data(), static_cast<size_t>(out.Size()));
-  for (const DriveEntry& drive : drives_) {
-    WireWriter sizes;
-    sizes.PutInt32(drive.totalKb);
-    sizes.PutInt32(drive.freeKb);
-    payload += Text(drive.letter, kDriveLetterWidth, "") + std::string(sizes.Data(), 8) +
+  std::string payload = Ints({static_cast<int32_t>(drives_.size())});
+  for (const DriveEntry& drive : drives_)
+    payload += Text(drive.letter, kDriveLetterWidth, "") + Ints({drive.totalKb, drive.freeKb}) +
                Text(drive.uncName, kUncNameWidth - 1, "") + std::string(1, '\0');
-  }
   return payload;
 }
 
 std::string ResourcesModel::DatabasesPayload() {
-  WireWriter out;
-  out.PutInt32(static_cast<int32_t>(databases_.size()));
-  std::string payload(out.Data(), static_cast<size_t>(out.Size()));
+  std::string payload = Ints({static_cast<int32_t>(databases_.size())});
   for (const DatabaseEntry& database : databases_)
     payload += Text(database.name, kNameWidth - 1, database.locale) + std::string(1, '\0');
   return payload;

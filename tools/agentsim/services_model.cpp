@@ -2,22 +2,9 @@
 
 #include "agent/core/wire.h"
 #include "agent/core/wire_cursor.h"
+#include "payload_bytes.h"
 
 namespace agentsim {
-
-namespace {
-
-std::string Ints(std::initializer_list<int32_t> values) {
-  WireWriter out;
-  for (int32_t v : values) out.PutInt32(v);
-  return std::string(out.Data(), static_cast<size_t>(out.Size()));
-}
-
-int32_t IntAt(const std::string& payload, size_t offset) {
-  return payload.size() >= offset + 4 ? GetInt32(payload.data() + offset) : 0;
-}
-
-}  // namespace
 
 ServicesModel::ServicesModel(Simulator& simulator, std::string serverName)
     : sim_(simulator), server_(std::move(serverName)) {

@@ -2,6 +2,7 @@
 
 #include "agent/core/wire.h"
 #include "agent/core/wire_cursor.h"
+#include "payload_bytes.h"
 
 namespace agentsim {
 
@@ -10,14 +11,9 @@ namespace {
 constexpr int kSpaceNameWidth = 33;
 constexpr int kPathWidth = 257;
 
-std::string Int(int32_t value) {
-  WireWriter out;
-  out.PutInt32(value);
-  return std::string(out.Data(), static_cast<size_t>(out.Size()));
-}
-
+// The integer at *offset, which moves past it.
 int32_t IntAt(const std::string& payload, size_t* offset) {
-  int32_t value = payload.size() >= *offset + 4 ? GetInt32(payload.data() + *offset) : 0;
+  int32_t value = agentsim::IntAt(payload, *offset);
   *offset += 4;
   return value;
 }
@@ -97,13 +93,13 @@ void StorageModel::PushSpaces(int32_t status) {
   std::string payload;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    payload = status ? Int(status) : Int(0) + SpacesPayload();
+    payload = status ? Ints({status}) : Ints({0}) + SpacesPayload();
   }
   sim_.Push(1066, server_, payload);
 }
 
 void StorageModel::PushStorages(const std::string& spaceName, int32_t status) {
-  std::string payload = Int(status);
+  std::string payload = Ints({status});
   {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const SpaceEntry& space : spaces_)
@@ -174,7 +170,7 @@ void StorageModel::Install() {
   });
   On(1117, [this](const Request&) {
     std::lock_guard<std::mutex> lock(mutex_);
-    return Reply::Status(0, Int(pageSize_));
+    return Reply::Status(0, Ints({pageSize_}));
   });
 }
 
@@ -338,7 +334,7 @@ StorageModel::Named StorageModel::TextAt(const std::string& payload, size_t* off
 }
 
 std::string StorageModel::SpacesPayload() {
-  std::string payload = Int(static_cast<int32_t>(spaces_.size()));
+  std::string payload = Ints({static_cast<int32_t>(spaces_.size())});
   for (const SpaceEntry& space : spaces_) {
     int32_t total = 0, free = 0;
     for (const StorageEntry& storage : space.storages) {
@@ -347,7 +343,7 @@ std::string StorageModel::SpacesPayload() {
     }
     payload += Text(space.name, space.locale, kSpaceNameWidth);
     payload += std::string(1, space.type) + std::string(1, space.mirrored);
-    payload += Int(space.multiple) + Int(total) + Int(free);
+    payload += Ints({space.multiple, total, free});
     payload += Text(space.path, space.locale, kPathWidth) + Text("", "", kPathWidth);
   }
   return payload;
@@ -355,9 +351,9 @@ std::string StorageModel::SpacesPayload() {
 
 std::string StorageModel::StoragesPayload(const SpaceEntry& space) {
   std::string payload = Text(space.name, space.locale, kSpaceNameWidth);
-  payload += Int(static_cast<int32_t>(space.storages.size()));
+  payload += Ints({static_cast<int32_t>(space.storages.size())});
   for (const StorageEntry& storage : space.storages) {
-    payload += Text(storage.path, storage.locale, kPathWidth) + Int(storage.total) + Int(storage.free);
+    payload += Text(storage.path, storage.locale, kPathWidth) + Ints({storage.total, storage.free});
     payload += Text(storage.mirror, "", kPathWidth);
   }
   return payload;
@@ -365,7 +361,7 @@ std::string StorageModel::StoragesPayload(const SpaceEntry& space) {
 
 std::string StorageModel::DatabasesPayload(const SpaceEntry& space) {
   std::string payload = Text(space.name, space.locale, kSpaceNameWidth);
-  payload += Int(static_cast<int32_t>(space.databases.size()));
+  payload += Ints({static_cast<int32_t>(space.databases.size())});
   for (const std::string& database : space.databases) payload += Text(database, "", kNameWidth);
   return payload;
 }
