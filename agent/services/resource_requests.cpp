@@ -8,13 +8,12 @@ namespace {
 // The record of one text field: the name tagged with its own locale.
 void BuildNameRequest(WireWriter& out, const Layout& request, const TextCoding& coding, const char* name,
                       const char* locale) {
-  TextCoding tagged{coding.tags, locale && *locale ? locale : coding.clientLocale};
-  RecordBuilder(request, tagged).Text(0, name).AppendTo(out);
+  RecordBuilder(request, coding).TextIn(0, name, locale && *locale ? locale : coding.clientLocale).AppendTo(out);
 }
 
 }  // namespace
 
-void BuildSpaceDatabasesRequest(WireWriter& out, const TextCoding& coding, const char* space, const char* locale) {
+void BuildSpaceNameRequest(WireWriter& out, const TextCoding& coding, const char* space, const char* locale) {
   BuildNameRequest(out, layout::kSpaceNameRequest, coding, space, locale);
 }
 

@@ -6,9 +6,9 @@
 #include "agent/core/wire_cursor.h"
 #include "agent/services/layouts.h"
 
-// 1070: the space's original name.
-AGENT_API void BuildSpaceDatabasesRequest(WireWriter& out, const TextCoding& coding, const char* space,
-                                          const char* locale);
+// A request that names a space by its original name: 1070 (and 1057, 1058,
+// 1104, 1105 of the spaces service).
+AGENT_API void BuildSpaceNameRequest(WireWriter& out, const TextCoding& coding, const char* space, const char* locale);
 // 1108: the database's name.
 AGENT_API void BuildSchemaRequest(WireWriter& out, const TextCoding& coding, const char* database, const char* locale);
 // 1110: the file type.

@@ -10,7 +10,6 @@
 #include "agent/services/notifications.h"
 #include "agent/services/owned_lists.h"
 #include "agent/services/requests.h"
-#include "agent/services/resource_requests.h"
 #include "agent/services/service_status.h"
 #include "agent/services/storage_parsers.h"
 #include "agent/services/storage_records.h"
@@ -273,7 +272,7 @@ int Spaces::SnapshotSpaceDatabases(const char* name, CStringArray** names, int* 
   Space* space = name ? FindSpace(name, nullptr) : nullptr;
   if (space) {
     WireWriter payload;
-    BuildSpaceDatabasesRequest(payload, Coding(), space->GetOriginalName(), space->GetOriginalNameCodeset());
+    BuildSpaceNameRequest(payload, Coding(), *space);
     databases.SetRequest(kSpaceDatabases, kSpaceDatabasesReply, payload.Data(), payload.Size());
   } else {
     databases.SetRequest(kAllDatabases, kAllDatabasesReply, nullptr, 0);

@@ -1,11 +1,10 @@
 #include "agent/services/storage_requests.h"
 
+#include "agent/services/resource_requests.h"
 #include "agent/services/storage_layouts.h"
 
 void BuildSpaceNameRequest(WireWriter& out, const TextCoding& coding, const Space& space) {
-  RecordBuilder(layout::kSpaceNameRequest, coding)
-      .TextIn(layout::kSpaceName, space.GetOriginalName(), space.GetOriginalNameCodeset())
-      .AppendTo(out);
+  BuildSpaceNameRequest(out, coding, space.GetOriginalName(), space.GetOriginalNameCodeset());
 }
 
 void BuildAddSpace(WireWriter& out, const TextCoding& coding, const Space& space, const Storage& storage) {

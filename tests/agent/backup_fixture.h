@@ -14,6 +14,7 @@
 #include "backup_model.h"
 #include "framework/wnd.h"
 #include "update_fixture.h"
+#include "window_pump.h"
 
 // A console window on the test thread; the notifications it takes are freed
 // as a console frees them.
@@ -29,23 +30,7 @@ class BackupWindow {
   // Pumps the window's messages until one numbered `message` arrives; false
   // when none came within timeoutMs. Other service messages are kept.
   bool Wait(UINT message, MSG* got, DWORD timeoutMs = 10000) {
-    ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
-      MSG msg;
-      while (PeekMessageA(&msg, window_.m_hWnd, 0, 0, PM_REMOVE)) {
-        if (msg.message == message) {
-          *got = msg;
-          return true;
-        }
-        if (msg.message >= WM_USER)
-          kept_.push_back(msg);
-        else
-          DispatchMessageA(&msg);
-      }
-      ULONGLONG now = GetTickCount64();
-      if (now >= deadline) return false;
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
-    }
+    return PumpUntil(window_.m_hWnd, message, got, timeoutMs, [this](const MSG& msg) { kept_.push_back(msg); });
   }
   // The progress messages (1139) up to and including the first whose file
   // index is lastIndex (or until none comes within the wait).
@@ -92,12 +77,7 @@ class BackupTest : public UpdateTest {
   }
   void TearDown() override {
     UpdateTest::TearDown();
-    cfSetClientType(0);
     RemoveFolder(folder_);
-  }
-  void ConnectAs(int clientType) {
-    cfSetClientType(clientType);
-    Connect();
   }
 
   // Pushes a chunk that the model would not send.

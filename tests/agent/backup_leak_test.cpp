@@ -72,12 +72,7 @@ class BackupLeakTest : public testing::Test {
 
 TEST_F(BackupLeakTest, ThousandsOfNotificationsLeaveTheHeapAsItWas) {
   // Two 1141 (the refusal keeps the queue of two) and two 1139.
-  for (int i = 0; i < 50; ++i) ASSERT_EQ(4, Round(i));
-  size_t before = HeapBytesInUse();
-  for (int i = 0; i < 3000; ++i) ASSERT_EQ(4, Round(i));
-  size_t after = HeapBytesInUse();
-  // One name copy or queue entry leaked per round would be 3000 x 20 bytes or more.
-  EXPECT_LT(after, before + 16 * 1024) << before << " -> " << after;
+  ExpectHeapSteady(4, [this](int i) { return Round(i); });
 }
 
 }  // namespace

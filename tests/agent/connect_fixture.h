@@ -31,12 +31,25 @@ class ConnectFixture : public testing::Test {
   }
 
   void TearDown() override {
-    int status = 0;
-    while (cfDisconnectFromServer(name_.c_str(), &status) == 0) {
-    }
+    DisconnectAll();
+    cfSetClientType(0);
     sim_.Stop();
     VdrlRegSqlHostsRemove(nullptr, name_.c_str());
     VdrlRegNetrcRemove(host_.c_str());
+  }
+
+  void DisconnectAll() {
+    int status = 0;
+    while (cfDisconnectFromServer(name_.c_str(), &status) == 0) {
+    }
+  }
+  // Connects anew, without a login, as a console of that client type (set back
+  // to 0 when the test ends).
+  void ConnectAs(int clientType) {
+    DisconnectAll();
+    cfSetClientType(clientType);
+    int status = -1;
+    ASSERT_EQ(0, cfConnectToServer(name_.c_str(), &status, 1)) << status;
   }
 
   // Changes what the simulator says from now on.

@@ -21,6 +21,7 @@
 #include "resources_model.h"
 #include "services_fixture.h"
 #include "services_messages.h"
+#include "window_pump.h"
 
 namespace {
 
@@ -493,31 +494,8 @@ TEST_F(ReportFileTest, AFolderThatCannotTakeTheFileGivesNone) {
 class ReportsApiTest : public ConnectFixture {
  protected:
   ReportsApiTest() : ConnectFixture("rpt_api", "127.1"), resources_(sim_), model_(sim_, "rpt_api") {}
-  void TearDown() override {
-    ConnectFixture::TearDown();
-    cfSetClientType(0);
-  }
-  void ConnectAs(int clientType) {
-    int status = 0;
-    while (cfDisconnectFromServer(name_.c_str(), &status) == 0) {
-    }
-    cfSetClientType(clientType);
-    status = -1;
-    ASSERT_EQ(0, cfConnectToServer(name_.c_str(), &status, 1)) << status;
-  }
   // Pumps the window until a message of that number arrives.
-  bool Wait(HWND window, UINT message, MSG* got) {
-    ULONGLONG deadline = GetTickCount64() + 20000;
-    for (;;) {
-      while (PeekMessageA(got, window, 0, 0, PM_REMOVE)) {
-        if (got->message == message) return true;
-        DispatchMessageA(got);
-      }
-      ULONGLONG now = GetTickCount64();
-      if (now >= deadline) return false;
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
-    }
-  }
+  bool Wait(HWND window, UINT message, MSG* got) { return PumpUntil(window, message, got, 20000, Dispatch); }
   ResourcesModel resources_;
   ReportsModel model_;
 };

@@ -168,7 +168,7 @@ TEST_F(ResourcesTest, TheDatabasesOfASpaceAreAskedWithItsPayloadAndTheSpaceNameI
     return reply;
   });
   WireWriter request;
-  BuildSpaceDatabasesRequest(request, CodingOf(server_.get()), "rootdbs", "en_us.8859-1");
+  BuildSpaceNameRequest(request, CodingOf(server_.get()), "rootdbs", "en_us.8859-1");
   ASSERT_EQ(spaceField, std::string(request.Data(), static_cast<size_t>(request.Size())));
   databases_->SetRequest(1070, 1071, request.Data(), request.Size());
   EXPECT_EQ(1070, databases_->RequestCode());
@@ -180,9 +180,9 @@ TEST_F(ResourcesTest, TheDatabasesOfASpaceAreAskedWithItsPayloadAndTheSpaceNameI
 
   // Without a locale the client's tags the name; without tags there is none.
   WireWriter clientTagged, plain;
-  BuildSpaceDatabasesRequest(clientTagged, CodingOf(server_.get()), "rootdbs", "");
+  BuildSpaceNameRequest(clientTagged, CodingOf(server_.get()), "rootdbs", "");
   EXPECT_EQ(Field("en_us.utf8", "rootdbs", 33), std::string(clientTagged.Data(), static_cast<size_t>(clientTagged.Size())));
-  BuildSpaceDatabasesRequest(plain, TextCoding{false, "en_us.utf8"}, "rootdbs", "en_us.8859-1");
+  BuildSpaceNameRequest(plain, TextCoding{false, "en_us.utf8"}, "rootdbs", "en_us.8859-1");
   EXPECT_EQ(Field("", "rootdbs", 33), std::string(plain.Data(), static_cast<size_t>(plain.Size())));
   databases_->SetRequest(1109, 1089, nullptr, 0);
   ASSERT_EQ(0, databases_->Snapshot(&status)) << status;
@@ -252,18 +252,6 @@ TEST_F(ResourcesTest, ARefusalKeepsTheLastSnapshot) {
 class ResourcesApiTest : public ConnectFixture {
  protected:
   ResourcesApiTest() : ConnectFixture("res_api", "127.1"), model_(sim_) {}
-  void TearDown() override {
-    ConnectFixture::TearDown();
-    cfSetClientType(0);
-  }
-  void ConnectAs(int clientType) {
-    int status = 0;
-    while (cfDisconnectFromServer(name_.c_str(), &status) == 0) {
-    }
-    cfSetClientType(clientType);
-    status = -1;
-    ASSERT_EQ(0, cfConnectToServer(name_.c_str(), &status, 1)) << status;
-  }
   ResourcesModel model_;
 };
 

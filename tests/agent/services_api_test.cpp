@@ -16,15 +16,6 @@ namespace {
 class ServicesApiTest : public ConnectFixture {
  protected:
   ServicesApiTest() : ConnectFixture("svc_api", "127.1"), model_(sim_, "svc_api") {}
-  void TearDown() override {
-    ConnectFixture::TearDown();
-    cfSetClientType(0);
-  }
-  void ConnectAs(int clientType) {
-    cfSetClientType(clientType);
-    int status = -1;
-    ASSERT_EQ(0, cfConnectToServer(name_.c_str(), &status, 1)) << status;
-  }
   agentsim::ServicesModel model_;
 };
 

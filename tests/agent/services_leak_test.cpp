@@ -80,12 +80,7 @@ TEST_F(LeakTest, ThousandsOfNotificationsLeaveTheHeapAsItWas) {
   // Coalesced: the engine's 1124s are purged by every later engine message, the
   // 1174 included, so only the 1174 stays; one user list, one session list;
   // every alert notification: three.
-  for (int i = 0; i < 50; ++i) ASSERT_EQ(6, Round(i));
-  size_t before = HeapBytesInUse();
-  for (int i = 0; i < 3000; ++i) ASSERT_EQ(6, Round(i));
-  size_t after = HeapBytesInUse();
-  // A single record, list or name leaked per round would be 3000 x 20 bytes or more.
-  EXPECT_LT(after, before + 16 * 1024) << before << " -> " << after;
+  ExpectHeapSteady(6, [this](int i) { return Round(i); });
 }
 
 }  // namespace

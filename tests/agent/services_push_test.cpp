@@ -16,6 +16,7 @@
 #include "log_tail.h"
 #include "services_model.h"
 #include "update_fixture.h"
+#include "window_pump.h"
 
 namespace {
 
@@ -33,23 +34,10 @@ class ConsoleWindow {
   CWnd* Get() { return &window_; }
 
   // Pumps the window's messages until one numbered `message` arrives (it is
-  // handed over, the others are dispatched). False when none came in timeoutMs.
+  // handed over, the others are freed). False when none came in timeoutMs.
   bool Wait(UINT message, MSG* got, DWORD timeoutMs = 10000) {
-    ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
-      MSG msg;
-      while (PeekMessageA(&msg, window_.m_hWnd, 0, 0, PM_REMOVE)) {
-        if (msg.message == message) {
-          *got = msg;
-          return true;
-        }
-        if (msg.message >= WM_USER) ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam);
-        else DispatchMessageA(&msg);
-      }
-      ULONGLONG now = GetTickCount64();
-      if (now >= deadline) return false;
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
-    }
+    return PumpUntil(window_.m_hWnd, message, got, timeoutMs,
+                     [](const MSG& msg) { ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam); });
   }
   // The service notifications waiting in the queue, in order, taken out.
   std::vector<MSG> Pending() {
@@ -69,14 +57,6 @@ class ServicesPushTest : public UpdateTest {
   void SetUp() override {
     UpdateTest::SetUp();
     strcpy(TheAgent()->clientLocale, "en_us.utf8");
-  }
-  void TearDown() override {
-    UpdateTest::TearDown();
-    cfSetClientType(0);
-  }
-  void ConnectAs(int clientType) {
-    cfSetClientType(clientType);
-    Connect();
   }
   void AcquireEngineState(CWnd* window) {
     int state = -1, status = -1;

@@ -17,6 +17,7 @@
 #include "services_model.h"
 #include "storage_model.h"
 #include "update_fixture.h"
+#include "window_pump.h"
 
 namespace {
 
@@ -38,21 +39,7 @@ class SpacesWindow {
   CWnd* Get() { return &window_; }
   // Pumps until a message of that number arrives; false when none came.
   bool Wait(UINT message, MSG* got) {
-    ULONGLONG deadline = GetTickCount64() + 10000;
-    for (;;) {
-      MSG msg;
-      while (PeekMessageA(&msg, window_.m_hWnd, 0, 0, PM_REMOVE)) {
-        if (msg.message == message) {
-          *got = msg;
-          return true;
-        }
-        if (msg.message >= WM_USER) Free(msg);
-        else DispatchMessageA(&msg);
-      }
-      ULONGLONG now = GetTickCount64();
-      if (now >= deadline) return false;
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
-    }
+    return PumpUntil(window_.m_hWnd, message, got, 10000, [this](const MSG& msg) { Free(msg); });
   }
   void Free(const MSG& msg) {
     if (!(raw_ && msg.message == kNotifyEngineState)) ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam);
@@ -70,14 +57,6 @@ class StorageApiTest : public UpdateTest {
     UpdateTest::SetUp();
     strcpy(TheAgent()->clientLocale, "en_us.utf8");
     storage_.SetSpaces(StorageModel::SampleSpaces());
-  }
-  void TearDown() override {
-    UpdateTest::TearDown();
-    cfSetClientType(0);
-  }
-  void ConnectAs(int clientType) {
-    cfSetClientType(clientType);
-    Connect();
   }
 
   agentsim::ServicesModel services_;

@@ -34,6 +34,7 @@ class UpdateTest : public SimulatorTest {
     SetDispatchObserver(nullptr, nullptr);
     cfSetWindowForDisconnectNotification(nullptr);
     DisconnectAll(name_);
+    cfSetClientType(0);
     SimulatorTest::TearDown();
   }
 
@@ -43,6 +44,11 @@ class UpdateTest : public SimulatorTest {
     int status = 0;
     ASSERT_EQ(0, cfConnectToServer(name_.c_str(), &status, 1)) << status;
     ASSERT_TRUE(sim_.WaitForSessions(before + 1, 10000));
+  }
+  // Connects as a console of that client type (set back to 0 when the test ends).
+  void ConnectAs(int clientType) {
+    cfSetClientType(clientType);
+    Connect();
   }
   // One more console reference to a connected server (nothing is sent).
   void ConnectAgain() {

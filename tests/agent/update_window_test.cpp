@@ -19,6 +19,7 @@
 #include "framework/wnd.h"
 #include "services_model.h"
 #include "update_fixture.h"
+#include "window_pump.h"
 
 namespace {
 
@@ -42,16 +43,7 @@ class NotifiedWindow {
   // Pumps the window's messages until one of that number arrives; false when
   // none came within timeoutMs.
   bool WaitFor(UINT message, MSG* got, DWORD timeoutMs) {
-    ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    for (;;) {
-      while (PeekMessageA(got, window_.m_hWnd, 0, 0, PM_REMOVE)) {
-        if (got->message == message) return true;
-        DispatchMessageA(got);
-      }
-      ULONGLONG now = GetTickCount64();
-      if (now >= deadline) return false;
-      MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
-    }
+    return PumpUntil(window_.m_hWnd, message, got, timeoutMs, Dispatch);
   }
   // Waits for a 1145: its name (the copy is freed as the window must free it).
   bool WaitLost(std::string* name, DWORD timeoutMs) {
