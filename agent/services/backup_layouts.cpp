@@ -33,7 +33,6 @@ namespace {
 
 constexpr FieldSpec Int32Field{FieldType::Int32, 4};
 
-constexpr FieldSpec kStatusValueFields[] = {Int32Field, Int32Field};
 constexpr FieldSpec kSingleFields[] = {Int32Field};
 constexpr FieldSpec kInvokeFields[] = {Int32Field, Int32Field, Int32Field, Int32Field};
 constexpr FieldSpec kQueueFields[] = {Int32Field, Int32Field, Int32Field, Int32Field, Int32Field};
@@ -43,7 +42,6 @@ constexpr FieldSpec kChunkFields[] = {Int32Field, FieldSpec{FieldType::Text, kFi
 
 }  // namespace
 
-const Layout kStatusValue("backup status and value", kStatusValueFields);
 const Layout kSingleValue("backup value", kSingleFields);
 const Layout kInvokeHead("backup request head", kInvokeFields);
 const TerminatedLayout kInvokeRequest{kInvokeHead, 3};

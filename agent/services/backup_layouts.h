@@ -39,10 +39,6 @@ constexpr int kFileNameWidth = 260;
 constexpr int kFirstCriticalFile = 1;
 constexpr int kCriticalFileCount = 3;
 
-// The reply to 1120, the pushed request progress 1126 and the replies to 1134
-// and 1139: a status and one value.
-enum StatusValueField { kStatus, kValue };
-AGENT_API extern const Layout kStatusValue;
 
 // 1130 (the value to cancel), 1141 (the automatic log backup value) and 1136
 // (the index of the critical file asked for): one integer.

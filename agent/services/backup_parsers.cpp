@@ -38,17 +38,6 @@ int ParseList(const MessageView& view, const TerminatedLayout& layout, int* stat
 
 }  // namespace
 
-int ParseStatusValue(const MessageView& view, int valueStatus, int* status, int* value) {
-  *value = 0;
-  WireReader payload(nullptr, 0);
-  if (!OpenPayload(view, &payload, status)) return Malformed(status);
-  if (*status != valueStatus) return kParseOk;
-  RecordView message(kStatusValue, kPlain);
-  if (!message.Take(payload)) return Malformed(status);
-  *value = message.Int(kValue);
-  return kParseOk;
-}
-
 int ParseBarQueue(const MessageView& view, int* status, BarQueue& queue) {
   return ParseList(view, kQueueRecord, status, queue,
                    [](const RecordView& head, const std::string* texts, BarQueueEntry& entry) {

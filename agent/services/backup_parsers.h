@@ -12,10 +12,6 @@
 #include "agent/services/bar_queue.h"
 #include "agent/services/parsers.h"
 
-// A status and one value (the replies to 1120, 1134 and 1139, the pushed
-// request progress 1126). The value is read, and must be there, when the
-// status equals valueStatus; otherwise it is 0.
-AGENT_API int ParseStatusValue(const MessageView& view, int valueStatus, int* status, int* value);
 // The queue (reply to 1122, pushed 1127): the records appended to the queue,
 // each entry with the queue's flag.
 AGENT_API int ParseBarQueue(const MessageView& view, int* status, BarQueue& queue);

@@ -128,6 +128,7 @@ constexpr FieldSpec kValidateFields[] = {TextField(kLongTextWidth)};
 
 const Layout kStatusHead("status", kStatusFields);
 const Layout kStateMessage("engine state", kStateFields);
+const Layout kStatusValue("status and value", kStateFields);
 const Layout kChangeRequest("engine state change", kChangeFields);
 const Layout kLockRequest("lock request", kLockFields);
 const Layout kLockRefusal("lock refusal", kOwnerFields);

@@ -116,6 +116,10 @@ AGENT_API extern const Layout kStatusHead;
 // (1103), and the pushed updates 1004 and 1119.
 enum StateField { kStateStatus, kState };
 AGENT_API extern const Layout kStateMessage;
+// A status and one value: the replies to 1116 (mirror status), 1117 (page
+// size), 1120, 1134 and 1139 (backups), and the pushed progress 1126.
+enum StatusValueField { kValueStatus, kValue };
+AGENT_API extern const Layout kStatusValue;
 // The requests to change the engine state (1103, 1118).
 enum ChangeField { kRequestedState };
 AGENT_API extern const Layout kChangeRequest;

@@ -130,6 +130,17 @@ bool LoadAlertFormat(int type, CString& format) {
   return type > 0 && type <= 0xFFFF && format.LoadString(static_cast<UINT>(type)) && !format.IsEmpty();
 }
 
+int ParseStatusValue(const MessageView& view, int valueStatus, int* status, int* value) {
+  *value = 0;
+  WireReader payload(nullptr, 0);
+  if (!OpenPayload(view, &payload, status)) return Malformed(status);
+  if (*status != valueStatus) return kParseOk;
+  RecordView message(layout::kStatusValue, view.coding);
+  if (!message.Take(payload)) return Malformed(status);
+  *value = message.Int(layout::kValue);
+  return kParseOk;
+}
+
 int ParseEngineState(const MessageView& view, int* status, int* state) {
   WireReader payload(nullptr, 0);
   if (!OpenPayload(view, &payload, status)) return Malformed(status);

@@ -45,6 +45,9 @@ typedef bool (*AlertFormatLookup)(int type, CString& format);
 // Looks the type up as a string number through the module chain.
 AGENT_API bool LoadAlertFormat(int type, CString& format);
 
+// A status and one value: the value (else 0) only when the status is
+// valueStatus.
+AGENT_API int ParseStatusValue(const MessageView& view, int valueStatus, int* status, int* value);
 // Engine state messages (1001, 1004, 1119, the reply to 1103): the state only
 // when the status is 0 (else it is left as it is).
 AGENT_API int ParseEngineState(const MessageView& view, int* status, int* state);

@@ -57,13 +57,3 @@ int ParseReport(const MessageView& view, ReportMessage* report) {
   if (headComplete && header.code == kFileReport) report->fileType = head.Int(layout::kFileReportType);
   return kParseOk;
 }
-
-int ParseMirrorStatus(const MessageView& view, int* status, int* mirrorStatus) {
-  WireReader payload(nullptr, 0);
-  if (!OpenPayload(view, &payload, status)) return Malformed(status);
-  if (*status != 0) return kParseOk;
-  RecordView reply(layout::kMirrorStatusReply, view.coding);
-  if (!reply.Take(payload)) return Malformed(status);
-  *mirrorStatus = reply.Int(layout::kMirrorStatus);
-  return kParseOk;
-}

@@ -29,4 +29,3 @@ struct ReportMessage {
 AGENT_API int ParseReport(const MessageView& view, ReportMessage* report);
 
 // The reply to 1116: the mirror status, read only when the status is 0.
-AGENT_API int ParseMirrorStatus(const MessageView& view, int* status, int* mirrorStatus);

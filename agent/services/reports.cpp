@@ -150,7 +150,7 @@ int Reports::SnapshotMirrorStatus(int* mirrorStatus, int* status) {
   if (result == 0) {
     int replyStatus = 0;
     int value = 0;
-    if (ParseMirrorStatus(MessageView{reply, length, CodingOf(server)}, &replyStatus, &value) != kParseOk) {
+    if (ParseStatusValue(MessageView{reply, length, CodingOf(server)}, 0, &replyStatus, &value) != kParseOk) {
       ReportMalformed(false, status);
       result = -1;
     } else if (mirrorStatus) {

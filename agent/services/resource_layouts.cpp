@@ -16,7 +16,6 @@ constexpr FieldSpec kSpaceNameFields[] = {TextField(kSpaceNameWidth)};
 constexpr FieldSpec kSchemaRequestFields[] = {TextField(kNameWidth)};
 constexpr FieldSpec kFileTypeFields[] = {Int32Field};
 constexpr FieldSpec kAdjustFields[] = {Int32Field, Int32Field};
-constexpr FieldSpec kMirrorStatusFields[] = {Int32Field, Int32Field};
 constexpr FieldSpec kSchemaReportFields[] = {Int32Field, TextField(kNameWidth)};
 constexpr FieldSpec kFileReportFields[] = {Int32Field, Int32Field, TextField(kFileNameWidth),
                                            TextField(kSkippedTextWidth)};
@@ -32,7 +31,6 @@ const Layout kSpaceNameRequest("space name", kSpaceNameFields);
 const Layout kSchemaRequest("schema request", kSchemaRequestFields);
 const Layout kFileTypeRequest("file type", kFileTypeFields);
 const Layout kAdjustRequest("configuration adjustment", kAdjustFields);
-const Layout kMirrorStatusReply("mirror status", kMirrorStatusFields);
 const Layout kSchemaReportHead("schema report head", kSchemaReportFields);
 const Layout kFileReportHead("file snapshot report head", kFileReportFields);
 const Layout kTextBlockHead("report text length", kTextBlockFields);

@@ -39,10 +39,6 @@ AGENT_API extern const Layout kFileTypeRequest;
 enum AdjustField { kAdjustFirst, kAdjustSecond };
 AGENT_API extern const Layout kAdjustRequest;
 
-// The reply to 1116.
-enum MirrorStatusField { kMirrorReplyStatus, kMirrorStatus };
-AGENT_API extern const Layout kMirrorStatusReply;
-
 // The heads of the pushed reports before their text block: 1088, 1090, and
 // 1091/1092 (the status alone, kStatusHead).
 enum SchemaReportField { kSchemaReportStatus, kSchemaReportDatabase };

@@ -216,7 +216,7 @@ int Spaces::SnapshotPageSize(int* pageSize, int* status) {
   int length = 0;
   int result = Send(kPageSize, nullptr, 0, &reply, &length, status);
   int size = 0;
-  if (result == 0 && ParsePageSize(MessageView{reply, length, Coding()}, status, &size) != kParseOk) {
+  if (result == 0 && ParseStatusValue(MessageView{reply, length, Coding()}, 0, status, &size) != kParseOk) {
     ReportMalformed(false, status);
     result = -1;
   }

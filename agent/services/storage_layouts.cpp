@@ -17,7 +17,6 @@ constexpr FieldSpec kAddStorageFields[] = {SpaceName, Path, Int32Field, Path};
 constexpr FieldSpec kMirroringHeadFields[] = {SpaceName, Int32Field};
 constexpr FieldSpec kMirrorPairFields[] = {Path, Path};
 constexpr FieldSpec kDeleteStorageFields[] = {SpaceName, Path};
-constexpr FieldSpec kPageSizeFields[] = {Int32Field, Int32Field};
 
 }  // namespace
 
@@ -29,6 +28,5 @@ const Layout kAddStorageRequest("new storage", kAddStorageFields);
 const Layout kMirroringHead("mirroring head", kMirroringHeadFields);
 const Layout kMirrorPair("mirror pair", kMirrorPairFields);
 const Layout kDeleteStorageRequest("storage deletion", kDeleteStorageFields);
-const Layout kPageSizeReply("page size", kPageSizeFields);
 
 }  // namespace layout

@@ -42,8 +42,4 @@ AGENT_API extern const Layout kMirrorPair;
 enum DeleteStorageField { kDeleteFromSpace, kDeletedPath };
 AGENT_API extern const Layout kDeleteStorageRequest;
 
-// The reply to 1117.
-enum PageSizeField { kPageSizeStatus, kPageSize };
-AGENT_API extern const Layout kPageSizeReply;
-
 }  // namespace layout

@@ -100,13 +100,3 @@ int ParseRawEngineState(const MessageView& view, int* status, int* state) {
   if (message.Take(payload)) *state = message.Int(layout::kState);
   return kParseOk;
 }
-
-int ParsePageSize(const MessageView& view, int* status, int* pageSize) {
-  WireReader payload(nullptr, 0);
-  if (!OpenPayload(view, &payload, status)) return Malformed(status);
-  if (*status != 0) return kParseOk;
-  RecordView reply(layout::kPageSizeReply, view.coding);
-  if (!reply.Take(payload)) return Malformed(status);
-  *pageSize = reply.Int(layout::kPageSize);
-  return kParseOk;
-}

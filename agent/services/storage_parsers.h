@@ -23,4 +23,3 @@ AGENT_API int ParseStorageSpaceName(const MessageView& view, int* status, char n
 // and the state whatever the status (0 when the message holds none).
 AGENT_API int ParseRawEngineState(const MessageView& view, int* status, int* state);
 // The reply to 1117: the page size when the status is 0.
-AGENT_API int ParsePageSize(const MessageView& view, int* status, int* pageSize);

@@ -113,8 +113,8 @@ std::vector<Target> Targets() {
       {"mirror status", 1116, [](Rng& rng, bool) { return Bytes().Int(SomeStatus(rng)).Int(Pick(rng, 4)).Str(); },
        [](const MessageView& v, bool* clean) {
          int status = 0, mirror = -1;
-         int r = ParseMirrorStatus(v, &status, &mirror);
-         *clean = r == kParseOk || mirror == -1;
+         int r = ParseStatusValue(v, 0, &status, &mirror);
+         *clean = r == kParseOk || mirror == 0;
          return r;
        }},
   };

@@ -92,8 +92,8 @@ std::vector<Target> Targets() {
       {"page size", 1117, [](Rng& rng, bool) { return Bytes().Int(SomeStatus(rng)).Int(Pick(rng, 64)).Str(); },
        [](const MessageView& v, bool* clean) {
          int status = 0, pageSize = -7;
-         int r = ParsePageSize(v, &status, &pageSize);
-         *clean = r == kParseOk || pageSize == -7;
+         int r = ParseStatusValue(v, 0, &status, &pageSize);
+         *clean = r == kParseOk || pageSize == 0;
          return r;
        }},
   };
