@@ -34,26 +34,30 @@ LONGLONG FileSize(const std::string& path) {
   return (static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
 }
 
+bool IsBackupNotification(UINT message) { return message >= WM_USER; }
+
+void PrintBackupNotification(const MSG& msg) {
+  if (msg.message == kNotifyBackupProgress)
+    printf("    message 1139: wParam %u, lParam %ld (0x%08lx)\n", static_cast<unsigned>(msg.wParam),
+           static_cast<long>(msg.lParam), static_cast<unsigned long>(msg.lParam));
+  else if (msg.message == kNotifyBackupQueue)
+    printf("    message 1141: the queue of \"%s\" changed, status %ld\n", reinterpret_cast<const char*>(msg.wParam),
+           static_cast<long>(msg.lParam));
+}
+
 }  // namespace
 
-BackupDemo::BackupDemo(DemoServer& server) : name_(server.Name().c_str()), model_(server.Simulator(), server.Name()) {
+BackupDemo::BackupDemo(DemoServer& server)
+    : name_(server.Name().c_str()), model_(server.Simulator(), server.Name()),
+      window_("backup", {IsBackupNotification, PrintBackupNotification, ReleaseNotification}) {
   model_.SetHistory({{1, 901, 0, "level-0 backup of orders, 2026-12-19 22:00"},
                      {2, 902, 0, "logical log backup 57, 2026-12-20 06:00"}});
   model_.SetContinuousBackup(1);
   model_.SetAutoLogBackup(0);
-  window_.CreateEx(0, "STATIC", "backup", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
-}
-
-BackupDemo::~BackupDemo() {
-  if (!window_.m_hWnd) return;
-  MSG msg;
-  while (PeekMessageA(&msg, window_.m_hWnd, 0, 0, PM_REMOVE))
-    if (msg.message >= WM_USER) ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam);
-  window_.DestroyWindow();
 }
 
 bool BackupDemo::Run() {
-  if (!window_.m_hWnd) {
+  if (!window_.Created()) {
     printf("  the backup window cannot be made\n");
     return false;
   }
@@ -61,29 +65,13 @@ bool BackupDemo::Run() {
 }
 
 bool BackupDemo::Await(UINT message, WPARAM wParam, bool anyWParam, LPARAM* lParam) {
-  ULONGLONG deadline = GetTickCount64() + kNotificationWaitMs;
-  for (;;) {
-    MSG msg;
-    while (PeekMessageA(&msg, window_.m_hWnd, 0, 0, PM_REMOVE)) {
-      if (msg.message < WM_USER) {
-        DispatchMessageA(&msg);
-        continue;
-      }
-      if (msg.message == kNotifyBackupProgress)
-        printf("    message 1139: wParam %u, lParam %ld (0x%08lx)\n", static_cast<unsigned>(msg.wParam),
-               static_cast<long>(msg.lParam), static_cast<unsigned long>(msg.lParam));
-      else if (msg.message == kNotifyBackupQueue)
-        printf("    message 1141: the queue of \"%s\" changed, status %ld\n", reinterpret_cast<const char*>(msg.wParam),
-               static_cast<long>(msg.lParam));
-      bool awaited = msg.message == message && (anyWParam || msg.wParam == wParam);
-      if (awaited) *lParam = msg.lParam;
-      ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam);
-      if (awaited) return true;
-    }
-    ULONGLONG now = GetTickCount64();
-    if (now >= deadline) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
-  }
+  return window_.WaitFor(
+      [&](const MSG& msg) {
+        if (msg.message != message || (!anyWParam && msg.wParam != wParam)) return false;
+        *lParam = msg.lParam;
+        return true;
+      },
+      kNotificationWaitMs);
 }
 
 void BackupDemo::PrintQueue() {
@@ -102,10 +90,10 @@ bool BackupDemo::RunRequest() {
   printf("  the backup utility's queue and a backup request:\n");
   int status = 0;
   BarQueue queue;
-  if (cfQueryOrvBARQueue(name_, &window_, &status, &queue) != 0) return Failed("cfQueryOrvBARQueue", status);
+  if (cfQueryOrvBARQueue(name_, window_.Get(), &status, &queue) != 0) return Failed("cfQueryOrvBARQueue", status);
   printf("    queue before: %d request(s)\n", static_cast<int>(queue.GetSize()));
   BarRequest request(name_, kFullBackup, "orders", "level-0", "", 0, 0, 0);
-  if (cfInvokeBar(&request, &window_, &status) != 0) return Failed("cfInvokeBar", status);
+  if (cfInvokeBar(&request, window_.Get(), &status) != 0) return Failed("cfInvokeBar", status);
   printf("    cfInvokeBar: a level-0 backup of \"orders\" queued as request #%d\n", request.GetThirdValue());
   LPARAM value = 0;
   for (int percent : {25, 75}) {
@@ -147,7 +135,7 @@ bool BackupDemo::CopyCriticalFiles() {
   if (media.empty()) return Failed("making a media folder", -1);
   printf("  copying the critical files into %s:\n", media.c_str());
   int status = 0;
-  int result = cfBackupCriticalFiles(name_, &window_, &status, media.c_str());
+  int result = cfBackupCriticalFiles(name_, window_.Get(), &status, media.c_str());
   LPARAM code = -1;
   bool finished = result == 0 && Await(kNotifyBackupProgress, 3, false, &code) && code == 0;
   bool sizes = finished;

@@ -8,13 +8,12 @@
 
 #include "backup_model.h"
 #include "demo_server.h"
-#include "framework/wnd.h"
+#include "notification_window.h"
 
 class BackupDemo {
  public:
   // Installs the model of the backup utility on the demo server's simulator.
   explicit BackupDemo(DemoServer& server);
-  ~BackupDemo();
   BackupDemo(const BackupDemo&) = delete;
   BackupDemo& operator=(const BackupDemo&) = delete;
 
@@ -32,5 +31,5 @@ class BackupDemo {
 
   const char* name_;
   agentsim::BackupModel model_;
-  CWnd window_;
+  NotificationWindow window_;
 };

@@ -54,17 +54,46 @@ void PrintFirstLines(const char* path) {
   }
 }
 
+struct Report {
+  UINT message;
+  const char* what;
+};
+const Report kReports[] = {{kNotifyDbSchema, "the schema report"},
+                           {kNotifyFileSnapshot, "the file snapshot"},
+                           {kNotifyMachineInfo, "the machine information"},
+                           {kNotifySystemStatistics, "the system statistics"}};
+
+// What the report of that message is, as the demo says it; null for any other message.
+const char* ReportName(UINT message) {
+  for (const Report& report : kReports)
+    if (report.message == message) return report.what;
+  return nullptr;
+}
+
+bool IsReportNotification(UINT message) { return ReportName(message) != nullptr; }
+
+void PrintReport(const MSG& msg) {
+  const char* path = TemporaryNameOf(msg.message, msg.lParam);
+  printf("    %s arrived (message %u): %s\n", ReportName(msg.message), msg.message,
+         static_cast<const char*>(Describe(msg.message, msg.lParam)));
+  printf("      report file: %s\n", path);
+  PrintFirstLines(path);
+}
+
+// The report file is the console's to delete; then the record is freed.
+void ReleaseReport(const MSG& msg) {
+  const char* path = TemporaryNameOf(msg.message, msg.lParam);
+  if (path[0] != '\0') DeleteFileA(path);
+  ReleaseNotification(msg);
+}
+
 }  // namespace
 
 ReportsDemo::ReportsDemo(DemoServer& server)
-    : name_(server.Name().c_str()), resources_(server.Simulator()), reports_(server.Simulator(), server.Name()) {
+    : name_(server.Name().c_str()), resources_(server.Simulator()), reports_(server.Simulator(), server.Name()),
+      window_("reports", {IsReportNotification, PrintReport, ReleaseReport}) {
   // The demo's server sends its texts without tags, in the console's own code set.
   resources_.SetDatabases({{"payroll", ""}, {"stock", ""}, {"orders", ""}});
-  window_.CreateEx(0, "STATIC", "reports", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr);
-}
-
-ReportsDemo::~ReportsDemo() {
-  if (window_.m_hWnd) window_.DestroyWindow();
 }
 
 bool ReportsDemo::Connect(int clientType) {
@@ -115,50 +144,30 @@ bool ReportsDemo::ShowDatabases(CString* firstDatabase) {
   return true;
 }
 
-bool ReportsDemo::AwaitReport(const char* what, UINT message) {
-  ULONGLONG deadline = GetTickCount64() + kReportWaitMs;
-  MSG msg;
-  for (;;) {
-    while (PeekMessageA(&msg, window_.m_hWnd, 0, 0, PM_REMOVE)) {
-      if (msg.message != message) {
-        DispatchMessageA(&msg);
-        continue;
-      }
-      const char* path = TemporaryNameOf(msg.message, msg.lParam);
-      printf("    %s arrived (message %u): %s\n", what, msg.message,
-             static_cast<const char*>(Describe(msg.message, msg.lParam)));
-      printf("      report file: %s\n", path);
-      PrintFirstLines(path);
-      bool written = path[0] != '\0';
-      if (written) DeleteFileA(path);
-      ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam);
-      return written;
-    }
-    ULONGLONG now = GetTickCount64();
-    if (now >= deadline) {
-      printf("    no %s arrived\n", what);
-      return false;
-    }
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
-  }
+bool ReportsDemo::AwaitReport(UINT message) {
+  bool written = false;
+  bool arrived = window_.WaitFor(
+      [&](const MSG& msg) {
+        if (msg.message != message) return false;
+        written = TemporaryNameOf(msg.message, msg.lParam)[0] != '\0';
+        return true;
+      },
+      kReportWaitMs);
+  if (!arrived) printf("    no %s arrived\n", ReportName(message));
+  return written;
 }
 
 bool ReportsDemo::ShowReports(const char* database) {
   int status = 0;
   printf("  asking for the schema of \"%s\" ...\n", database);
-  if (cfRunDbSchema(name_, &window_, database, &status) != 0 || !AwaitReport("the schema report", kNotifyDbSchema))
-    return false;
+  if (cfRunDbSchema(name_, window_.Get(), database, &status) != 0 || !AwaitReport(kNotifyDbSchema)) return false;
   printf("  asking for a snapshot of the configuration file (type %d) ...\n", kConfigurationFile);
-  if (cfSnapshotFile(name_, &window_, kConfigurationFile, &status) != 0 ||
-      !AwaitReport("the file snapshot", kNotifyFileSnapshot))
+  if (cfSnapshotFile(name_, window_.Get(), kConfigurationFile, &status) != 0 || !AwaitReport(kNotifyFileSnapshot))
     return false;
   printf("  asking for the machine information ...\n");
-  if (cfSnapshotMachineInfo(name_, &window_, &status) != 0 ||
-      !AwaitReport("the machine information", kNotifyMachineInfo))
-    return false;
+  if (cfSnapshotMachineInfo(name_, window_.Get(), &status) != 0 || !AwaitReport(kNotifyMachineInfo)) return false;
   printf("  asking for the system statistics ...\n");
-  return cfSystemStatistics(name_, &window_, &status) == 0 &&
-         AwaitReport("the system statistics", kNotifySystemStatistics);
+  return cfSystemStatistics(name_, window_.Get(), &status) == 0 && AwaitReport(kNotifySystemStatistics);
 }
 
 bool ReportsDemo::ShowMirrorAndAdjust() {
@@ -184,7 +193,7 @@ bool ReportsDemo::ShowMirrorAndAdjust() {
 }
 
 bool ReportsDemo::Run() {
-  if (!window_.m_hWnd) {
+  if (!window_.Created()) {
     printf("  the reports window cannot be made\n");
     return false;
   }

@@ -6,7 +6,7 @@
 // adjustments.
 #pragma once
 #include "demo_server.h"
-#include "framework/wnd.h"
+#include "notification_window.h"
 #include "reports_model.h"
 #include "resources_model.h"
 
@@ -14,7 +14,6 @@ class ReportsDemo {
  public:
   // Installs the models of drives, databases and reports on the simulator.
   explicit ReportsDemo(DemoServer& server);
-  ~ReportsDemo();
   ReportsDemo(const ReportsDemo&) = delete;
   ReportsDemo& operator=(const ReportsDemo&) = delete;
 
@@ -27,13 +26,14 @@ class ReportsDemo {
   bool ShowDrives();
   bool ShowDatabases(CString* firstDatabase);
   bool ShowReports(const char* database);
-  // Waits for the notification, prints its record and the file's first lines,
-  // then deletes the file and frees the notification.
-  bool AwaitReport(const char* what, UINT message);
+  // Waits for the report's notification; true when it named a written file.
+  // The window prints every report that arrives, with the file's first lines,
+  // and deletes the file as it frees the notification.
+  bool AwaitReport(UINT message);
   bool ShowMirrorAndAdjust();
 
   const char* name_;
   agentsim::ResourcesModel resources_;
   agentsim::ReportsModel reports_;
-  CWnd window_;
+  NotificationWindow window_;
 };

@@ -53,7 +53,7 @@ bool ServicesDemo::Run() {
   return Cease() && worked;
 }
 
-bool ServicesDemo::Await(const char* what, const ServicesWindow::Expectation& expected) {
+bool ServicesDemo::Await(const char* what, const NotificationWindow::Expectation& expected) {
   if (window_.WaitFor(expected, kNotificationWaitMs)) return true;
   printf("  the notification of %s did not arrive\n", what);
   return false;
@@ -93,29 +93,32 @@ bool ServicesDemo::Acquire() {
 bool ServicesDemo::WatchChanges() {
   printf("\n  the server changes; notifications as they arrive:\n");
   model_.SetUsers({"alice", "bob", "carol"}, true);
-  if (!Await("carol's arrival", [](UINT m, LPARAM r) {
-        return m == kNotifyConnectedUsers && HasUsers(r, {"alice", "bob", "carol"});
+  if (!Await("carol's arrival", [](const MSG& m) {
+        return m.message == kNotifyConnectedUsers && HasUsers(m.lParam, {"alice", "bob", "carol"});
       }))
     return false;
   SetSessions({sessions_[0], sessions_[1], {103, "carol", "carol", 1766262600, "SELECT COUNT(*) FROM customers"}});
   model_.SetSessions(sessions_, true);
-  if (!Await("carol's session", [](UINT m, LPARAM r) { return m == kNotifySessions && HasSessions(r, {101, 102, 103}); }))
+  if (!Await("carol's session",
+             [](const MSG& m) { return m.message == kNotifySessions && HasSessions(m.lParam, {101, 102, 103}); }))
     return false;
   model_.FireAlert({2, kSetupType, 2, Model::Area::NumberAndText, "rootdbs", 95, 1766263200});
-  if (!Await("the new alert", [](UINT m, LPARAM r) {
-        const Alert* alert = reinterpret_cast<const NewAlertUpdate*>(r)->GetAlert();
-        return m == kNotifyNewAlert && alert && alert->GetUniqueID() == 2 && strcmp(alert->GetMiscStr(), "rootdbs") == 0 &&
-               alert->GetMiscLong() == 95;
+  if (!Await("the new alert", [](const MSG& m) {
+        const Alert* alert = reinterpret_cast<const NewAlertUpdate*>(m.lParam)->GetAlert();
+        return m.message == kNotifyNewAlert && alert && alert->GetUniqueID() == 2 &&
+               strcmp(alert->GetMiscStr(), "rootdbs") == 0 && alert->GetMiscLong() == 95;
       }))
     return false;
   model_.ClearAlert(1);
-  if (!Await("the cleared alert", [](UINT m, LPARAM r) {
-        return m == kNotifyAlertCleared && reinterpret_cast<const AlertClearUpdate*>(r)->GetAlertID() == 1;
+  if (!Await("the cleared alert", [](const MSG& m) {
+        return m.message == kNotifyAlertCleared &&
+               reinterpret_cast<const AlertClearUpdate*>(m.lParam)->GetAlertID() == 1;
       }))
     return false;
   model_.SetUsers({"alice", "carol"}, true);
-  return Await("bob's leaving",
-               [](UINT m, LPARAM r) { return m == kNotifyConnectedUsers && HasUsers(r, {"alice", "carol"}); });
+  return Await("bob's leaving", [](const MSG& m) {
+    return m.message == kNotifyConnectedUsers && HasUsers(m.lParam, {"alice", "carol"});
+  });
 }
 
 bool ServicesDemo::SqlAndKill() {
@@ -138,7 +141,8 @@ bool ServicesDemo::SqlAndKill() {
   printf("    then alice's session #101 ends on the server:\n");
   SetSessions({sessions_[2]});
   model_.SetSessions(sessions_, true);
-  return Await("session #101 ending", [](UINT m, LPARAM r) { return m == kNotifySessions && HasSessions(r, {103}); });
+  return Await("session #101 ending",
+               [](const MSG& m) { return m.message == kNotifySessions && HasSessions(m.lParam, {103}); });
 }
 
 bool ServicesDemo::EngineState() {
@@ -159,8 +163,9 @@ bool ServicesDemo::EngineState() {
   int async = 1;
   if (cfChangeEngineState(name_, &state, &status, &async) != 0) return Failed("cfChangeEngineState", status);
   printf("    change to state 6 asked for (%s)\n", async ? "asynchronously" : "synchronously");
-  if (async && !Await("the change's result", [](UINT m, LPARAM r) {
-        return m == kNotifyEngineStateChange && reinterpret_cast<const EngineUpdate*>(r)->GetState() == 6;
+  if (async && !Await("the change's result", [](const MSG& m) {
+        return m.message == kNotifyEngineStateChange &&
+               reinterpret_cast<const EngineUpdate*>(m.lParam)->GetState() == 6;
       }))
     return false;
   if (!async && state != 6) return Failed("the synchronous change", status);
@@ -170,8 +175,9 @@ bool ServicesDemo::EngineState() {
   printf("    the server's engine changes by itself to state 7:\n");
   model_.SetEngineState(7, true);
   return Await("the new state",
-               [](UINT m, LPARAM r) {
-                 return m == kNotifyEngineState && reinterpret_cast<const EngineUpdate*>(r)->GetState() == 7;
+               [](const MSG& m) {
+                 return m.message == kNotifyEngineState &&
+                        reinterpret_cast<const EngineUpdate*>(m.lParam)->GetState() == 7;
                }) &&
          released;
 }

@@ -26,7 +26,7 @@ class ServicesDemo {
   bool EngineState();
   bool EditAlertSetup();
   bool Cease();
-  bool Await(const char* what, const ServicesWindow::Expectation& expected);
+  bool Await(const char* what, const NotificationWindow::Expectation& expected);
   void SetSessions(std::vector<agentsim::ServicesModel::SessionEntry> sessions);
 
   const char* name_;

@@ -43,19 +43,7 @@ bool IsServiceNotification(UINT message) {
   }
 }
 
-}  // namespace
-
-ServicesWindow::ServicesWindow() { window_.CreateEx(0, "STATIC", "services", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr); }
-
-ServicesWindow::~ServicesWindow() {
-  if (!window_.m_hWnd) return;
-  MSG msg;
-  while (PeekMessageA(&msg, window_.m_hWnd, 0, 0, PM_REMOVE))
-    if (IsServiceNotification(msg.message)) ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam);
-  window_.DestroyWindow();
-}
-
-void ServicesWindow::Print(const MSG& msg) {
+void Print(const MSG& msg) {
   const char* server = reinterpret_cast<const char*>(msg.wParam);
   CString what;
   switch (msg.message) {
@@ -95,24 +83,7 @@ void ServicesWindow::Print(const MSG& msg) {
   printf("    [%u] %-9s %s\n", msg.message, server, static_cast<const char*>(what));
 }
 
-bool ServicesWindow::WaitFor(const Expectation& expected, DWORD timeoutMs) {
-  if (!window_.m_hWnd) return false;
-  ULONGLONG deadline = GetTickCount64() + timeoutMs;
-  bool arrived = false;
-  for (;;) {
-    MSG msg;
-    while (!arrived && PeekMessageA(&msg, window_.m_hWnd, 0, 0, PM_REMOVE)) {
-      if (!IsServiceNotification(msg.message)) {
-        DispatchMessageA(&msg);
-        continue;
-      }
-      Print(msg);
-      arrived = expected(msg.message, msg.lParam);
-      ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam);
-    }
-    if (arrived) return true;
-    ULONGLONG now = GetTickCount64();
-    if (now >= deadline) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
-  }
-}
+}  // namespace
+
+ServicesWindow::ServicesWindow()
+    : NotificationWindow("services", {IsServiceNotification, Print, ReleaseNotification}) {}

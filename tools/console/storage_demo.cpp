@@ -54,7 +54,7 @@ bool StorageDemo::Acquire() {
   state.PutInt32(0);
   state.PutInt32(5);
   server_.Simulator().Push(1004, name_, std::string(state.Data(), static_cast<size_t>(state.Size())));
-  if (!window_.WaitFor([](UINT m, LPARAM) { return m == kNotifyEngineState; }, kNotificationWaitMs))
+  if (!window_.WaitFor([](const MSG& m) { return m.message == kNotifyEngineState; }, kNotificationWaitMs))
     return Failed("the engine state on the spaces window", 0);
   char* user = nullptr;
   char* machine = nullptr;
@@ -66,8 +66,9 @@ bool StorageDemo::Acquire() {
 
 bool StorageDemo::AwaitSpaces(const char* what, int count) {
   if (window_.WaitFor(
-          [count](UINT m, LPARAM r) {
-            return m == kNotifySpaces && CountOf(reinterpret_cast<const SpacesUpdate*>(r)->GetSpaceList()) == count;
+          [count](const MSG& m) {
+            return m.message == kNotifySpaces &&
+                   CountOf(reinterpret_cast<const SpacesUpdate*>(m.lParam)->GetSpaceList()) == count;
           },
           kNotificationWaitMs))
     return true;
@@ -77,9 +78,9 @@ bool StorageDemo::AwaitSpaces(const char* what, int count) {
 
 bool StorageDemo::AwaitStorages(const char* what, int count) {
   if (window_.WaitFor(
-          [count](UINT m, LPARAM r) {
-            const StorageArray* list = reinterpret_cast<const StorageUpdate*>(r)->GetStorageList();
-            return m == kNotifyStorages && list && list->GetSize() == count;
+          [count](const MSG& m) {
+            const StorageArray* list = reinterpret_cast<const StorageUpdate*>(m.lParam)->GetStorageList();
+            return m.message == kNotifyStorages && list && list->GetSize() == count;
           },
           kNotificationWaitMs))
     return true;

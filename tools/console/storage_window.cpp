@@ -48,24 +48,12 @@ bool IsStorageNotification(UINT message) {
   return message == kNotifySpaces || message == kNotifyStorages || message == kNotifyEngineState;
 }
 
-}  // namespace
-
-StorageWindow::StorageWindow() { window_.CreateEx(0, "STATIC", "spaces", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr); }
-
-StorageWindow::~StorageWindow() {
-  if (!window_.m_hWnd) return;
-  MSG msg;
-  while (PeekMessageA(&msg, window_.m_hWnd, 0, 0, PM_REMOVE))
-    if (IsStorageNotification(msg.message)) Free(msg);
-  window_.DestroyWindow();
-}
-
-void StorageWindow::Free(const MSG& msg) {
+void Free(const MSG& msg) {
   // The engine state of a spaces window is two plain values.
-  if (msg.message != kNotifyEngineState) ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam);
+  if (msg.message != kNotifyEngineState) ReleaseNotification(msg);
 }
 
-void StorageWindow::Print(const MSG& msg) {
+void Print(const MSG& msg) {
   CString what;
   switch (msg.message) {
     case kNotifyEngineState:
@@ -88,24 +76,6 @@ void StorageWindow::Print(const MSG& msg) {
   printf("    notification %u: %s\n", msg.message, static_cast<const char*>(what));
 }
 
-bool StorageWindow::WaitFor(const Expectation& expected, DWORD timeoutMs) {
-  if (!window_.m_hWnd) return false;
-  ULONGLONG deadline = GetTickCount64() + timeoutMs;
-  bool arrived = false;
-  for (;;) {
-    MSG msg;
-    while (!arrived && PeekMessageA(&msg, window_.m_hWnd, 0, 0, PM_REMOVE)) {
-      if (!IsStorageNotification(msg.message)) {
-        DispatchMessageA(&msg);
-        continue;
-      }
-      Print(msg);
-      arrived = expected(msg.message, msg.lParam);
-      Free(msg);
-    }
-    if (arrived) return true;
-    ULONGLONG now = GetTickCount64();
-    if (now >= deadline) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
-  }
-}
+}  // namespace
+
+StorageWindow::StorageWindow() : NotificationWindow("spaces", {IsStorageNotification, Print, Free}) {}

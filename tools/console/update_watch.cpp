@@ -20,35 +20,26 @@ bool HeartbeatState(const char* serverName, int* intervalSeconds, int* sinceMs) 
   return false;
 }
 
-LostServerWindow::LostServerWindow() {
-  if (window_.CreateEx(0, "STATIC", "lost servers", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr))
-    cfSetWindowForDisconnectNotification(&window_);
+namespace {
+
+bool IsLostServer(UINT message) { return message == WM_DBSERVER_DISCONNECTED; }
+
+// The agent's copy of the lost server's name: the window frees it with delete[].
+void ReleaseLostServer(const MSG& msg) { delete[] reinterpret_cast<char*>(msg.wParam); }
+
+}  // namespace
+
+LostServerWindow::LostServerWindow() : window_("lost servers", {IsLostServer, nullptr, ReleaseLostServer}) {
+  if (window_.Created()) cfSetWindowForDisconnectNotification(window_.Get());
 }
 
-LostServerWindow::~LostServerWindow() {
-  cfSetWindowForDisconnectNotification(nullptr);
-  std::string ignored;
-  while (WaitForLostServer(&ignored, 0)) {
-  }
-  if (window_.m_hWnd) window_.DestroyWindow();
-}
+LostServerWindow::~LostServerWindow() { cfSetWindowForDisconnectNotification(nullptr); }
 
 bool LostServerWindow::WaitForLostServer(std::string* name, DWORD timeoutMs) {
-  if (!window_.m_hWnd) return false;
-  ULONGLONG deadline = GetTickCount64() + timeoutMs;
-  for (;;) {
-    MSG msg;
-    while (PeekMessageA(&msg, window_.m_hWnd, 0, 0, PM_REMOVE)) {
-      if (msg.message == WM_DBSERVER_DISCONNECTED) {
-        char* copy = reinterpret_cast<char*>(msg.wParam);
-        *name = copy;
-        delete[] copy;  // the agent's copy: the window frees it with delete[]
+  return window_.WaitFor(
+      [name](const MSG& msg) {
+        *name = reinterpret_cast<const char*>(msg.wParam);
         return true;
-      }
-      DispatchMessageA(&msg);
-    }
-    ULONGLONG now = GetTickCount64();
-    if (now >= deadline) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(deadline - now), QS_ALLINPUT);
-  }
+      },
+      timeoutMs);
 }

@@ -4,7 +4,7 @@
 #pragma once
 #include <string>
 
-#include "framework/wnd.h"
+#include "notification_window.h"
 
 // The heartbeat interval the agent last heard from the server's Server Agent
 // and the milliseconds since; false when the server has no open connection.
@@ -18,12 +18,12 @@ class LostServerWindow {
   LostServerWindow(const LostServerWindow&) = delete;
   LostServerWindow& operator=(const LostServerWindow&) = delete;
 
-  bool Created() const { return window_.m_hWnd != nullptr; }
+  bool Created() const { return window_.Created(); }
   // Runs the window's messages until a 1145 arrives: the lost server's name
   // (the copy it carried is freed here, as a console must). False when none
   // came within timeoutMs.
   bool WaitForLostServer(std::string* name, DWORD timeoutMs);
 
  private:
-  CWnd window_;
+  NotificationWindow window_;
 };
