@@ -81,10 +81,8 @@ TEST_F(StorageSizing, ANewSpacesFirstStorageIsRoundedAndSentRounded) {
 }
 
 TEST_F(StorageSizing, ANewStorageIsRoundedAgainstTheClientSideSpace) {
-  SpaceArray* copy = nullptr;
+  ASSERT_TRUE(AcquireSpaces());
   int status = -1;
-  ASSERT_EQ(3, spaces_->AcquireSpaces(window_.Get(), &copy, &status));
-  DeleteList(copy);
   struct Case {
     const char* space;
     int total, expected;
@@ -160,10 +158,8 @@ TEST_F(StorageSizing, TheDatabasesOfAKnownSpaceAreAskedByItsOriginalNameAndOther
   agentsim::ResourcesModel resources(sim_);
   resources.SetTexts(true, "en_us.8859-1");
   resources.SetDatabases({{"payroll", ""}, {"hr", ""}});
-  SpaceArray* copy = nullptr;
+  ASSERT_TRUE(AcquireSpaces());
   int status = -1;
-  ASSERT_EQ(3, spaces_->AcquireSpaces(window_.Get(), &copy, &status));
-  DeleteList(copy);
   struct Case {
     const char* space;
     int32_t request;
