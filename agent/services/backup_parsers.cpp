@@ -11,19 +11,26 @@ using namespace backup_layout;
 // The smallest record of a terminated layout: its head and one NUL per text.
 int MinimumSize(const TerminatedLayout& layout) { return layout.head.Size(false) + layout.textCount; }
 
-// Opens the message and reads a list's head: as ReadCount.
-bool OpenList(const MessageView& view, const TerminatedLayout& record, WireReader* payload, int* status, int* count) {
+// Opens the message and reads a list's head as ReadCount does: the count when
+// the status is 0, or, for a list read whatever its status (anyStatus), when the
+// status is not -1 and the message goes on after it (one of the status alone is
+// an empty list).
+bool OpenList(const MessageView& view, const TerminatedLayout& record, bool anyStatus, WireReader* payload,
+              int* status, int* count) {
   *count = 0;
-  return OpenPayload(view, payload, status) && ReadCount(*payload, kPlain, *status, MinimumSize(record), count);
+  if (!OpenPayload(view, payload, status)) return false;
+  bool counted = *status == 0 || (anyStatus && *status != -1 && payload->Remaining() > 4);
+  return ReadCount(*payload, kPlain, counted ? 0 : *status, MinimumSize(record), count);
 }
 
 // Reads count records into a temporary list, then appends them; a record that
 // is not whole drops them all.
 template <class List, class Fill>
-int ParseList(const MessageView& view, const TerminatedLayout& layout, int* status, List& out, Fill fill) {
+int ParseList(const MessageView& view, const TerminatedLayout& layout, bool anyStatus, int* status, List& out,
+              Fill fill) {
   WireReader payload(nullptr, 0);
   int count = 0;
-  if (!OpenList(view, layout, &payload, status, &count)) return Malformed(status);
+  if (!OpenList(view, layout, anyStatus, &payload, status, &count)) return Malformed(status);
   List read(out.GetTaggedStrings());
   std::string texts[2];
   for (int i = 0; i < count; ++i) {
@@ -39,7 +46,7 @@ int ParseList(const MessageView& view, const TerminatedLayout& layout, int* stat
 }  // namespace
 
 int ParseBarQueue(const MessageView& view, int* status, BarQueue& queue) {
-  return ParseList(view, kQueueRecord, status, queue,
+  return ParseList(view, kQueueRecord, false, status, queue,
                    [](const RecordView& head, const std::string* texts, BarQueueEntry& entry) {
                      entry.SetValues(head.Int(kQueueFirst), head.Int(kQueueSecond), head.Int(kQueueThird),
                                      head.Int(kQueueFourth), head.Int(kQueueFifth));
@@ -48,7 +55,7 @@ int ParseBarQueue(const MessageView& view, int* status, BarQueue& queue) {
 }
 
 int ParseBackupHistory(const MessageView& view, int* status, BackupHistory& history) {
-  return ParseList(view, kHistoryRecord, status, history,
+  return ParseList(view, kHistoryRecord, true, status, history,
                    [](const RecordView& head, const std::string* texts, BackupHistoryEntry& entry) {
                      entry.SetValues(head.Int(kHistoryFirst), BarValue(head.Int(kHistorySecond)),
                                      head.Int(kHistoryThird));

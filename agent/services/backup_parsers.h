@@ -15,7 +15,8 @@
 // The queue (reply to 1122, pushed 1127): the records appended to the queue,
 // each entry with the queue's flag.
 AGENT_API int ParseBarQueue(const MessageView& view, int* status, BarQueue& queue);
-// The history (reply to 1132): the records appended to the history.
+// The history (reply to 1132): the records appended to the history. They are
+// read whatever the status, except -1; a reply of a status alone holds none.
 AGENT_API int ParseBackupHistory(const MessageView& view, int* status, BackupHistory& history);
 
 // One chunk of a critical file. data points into the message (length bytes).

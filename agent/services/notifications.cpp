@@ -1,7 +1,6 @@
 #include "agent/services/notifications.h"
 
-#include <cstring>
-
+#include "agent/core/wire.h"
 #include "agent/services/owned_lists.h"
 #include "agent/services/report_results.h"
 #include "agent/services/storage_records.h"
@@ -74,8 +73,7 @@ void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 char* CopyServerName(const char* name) {
-  size_t size = strlen(name) + 1;
-  char* copy = new char[size];
-  memcpy(copy, name, size);
+  char* copy = new char[kNameWidth];
+  CopyField(copy, name, kNameWidth);
   return copy;
 }

@@ -30,5 +30,6 @@ enum ServiceNotification : UINT {
 // lParam are the raw engine state and status, with nothing to free.
 AGENT_EXPORT void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam);
 
-// A new copy of a server name (new[]), as every notification's wParam carries.
+// A new 19-byte copy of a server name (new[]), cut to 18 characters and
+// zero-filled, as every notification's wParam carries.
 AGENT_API char* CopyServerName(const char* name);

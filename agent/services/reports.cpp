@@ -103,8 +103,7 @@ void* NewRecord(int code, int status, const std::string& path, const std::string
 // Posts the record with a 19-byte copy of the server name; when the post fails
 // the record, the name and the report's file go.
 void Post(CWnd* window, UINT message, const char* serverName, void* record, const std::string& path) {
-  char* name = new char[kNameWidth];
-  CopyField(name, serverName, kNameWidth);
+  char* name = CopyServerName(serverName);
   HWND hwnd = window->GetSafeHwnd();
   if (hwnd && PostMessageA(hwnd, message, reinterpret_cast<WPARAM>(name), reinterpret_cast<LPARAM>(record))) return;
   ReleaseServiceNotification(message, reinterpret_cast<WPARAM>(name), reinterpret_cast<LPARAM>(record));

@@ -3,6 +3,7 @@
 // connected with cfConnectToServer; the pushes travel through the update
 // channel's real threads to a real window.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <functional>
 #include <string>
@@ -161,6 +162,8 @@ TEST_F(BackupRequestsTest, AQueueChangeReachesTheQueueWindowAs1141AndUpdatesTheA
   MSG msg;
   ASSERT_TRUE(window_.Wait(kNotifyBackupQueue, &msg));
   EXPECT_STREQ(name_.c_str(), reinterpret_cast<const char*>(msg.wParam));
+  // The name copy is the header's whole 19-byte field, as a console may copy it.
+  EXPECT_GE(_msize(reinterpret_cast<void*>(msg.wParam)), 19u);
   EXPECT_EQ(0, msg.lParam);
   ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam);
   BarQueue copy;
@@ -326,7 +329,18 @@ TEST_F(BackupRequestsTest, TheHistoryIsTheServicesOwnListAndItsValueCancels) {
   ASSERT_EQ(0, cfCancelBar(name_.c_str(), history->GetEntry(1)->GetSecondValue(), &status)) << status;
   EXPECT_EQ(std::vector<int32_t>{502}, model_.CancelledValues());
 
-  // A refusal gives an empty list, the same one, and still 0.
+  // A reply with another status than 0 (and not -1) still brings its records.
+  sim_.Handle(1132, [](const agentsim::Request&) {
+    return agentsim::Reply::Status(6133, Bytes().Int(1).Int(7).Int(503).Int(1).Raw(std::string("part\0", 5)).Str());
+  });
+  ASSERT_EQ(0, cfGetBackupHistInfo(name_.c_str(), &status, &history));
+  EXPECT_EQ(6133, status);
+  ASSERT_EQ(1, history->GetSize());
+  EXPECT_EQ(503, history->GetEntry(0)->GetSecondValue().Get());
+  EXPECT_STREQ("part", *history->GetEntry(0)->GetText());
+  model_.Install();
+
+  // A refusal of the status alone gives an empty list, the same one, and still 0.
   model_.RefuseLists(6132);
   BackupHistory* again = nullptr;
   EXPECT_EQ(0, cfGetBackupHistInfo(name_.c_str(), &status, &again));
