@@ -14,7 +14,10 @@ bool CarriesNameCopy(UINT message) { return message != kNotifyBackupProgress; }
 
 }  // namespace
 
+bool IsRawEngineState(UINT message, WPARAM wParam) { return message == kNotifyEngineState && wParam < 0x10000; }
+
 void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (IsRawEngineState(message, wParam)) return;
   if (CarriesNameCopy(message)) delete[] reinterpret_cast<char*>(wParam);
   switch (message) {
     case kNotifyEngineState:

@@ -25,10 +25,13 @@ enum ServiceNotification : UINT {
 
 // Frees the name copy (wParam) and the record (lParam) of one of the
 // notifications above, with the list and elements the record points to; of a
-// notification that carries plain values, only what it carries allocated. Not
-// for the 1124 that the spaces service posts to its window: its wParam and
-// lParam are the raw engine state and status, with nothing to free.
+// notification that carries plain values, only what it carries allocated. The
+// 1124 that the spaces service posts to its window carries the raw engine state
+// and status: it is recognised by its wParam (a state below 0x10000, where no
+// pointer lies) and nothing is freed.
 AGENT_EXPORT void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam);
+// Whether a pending notification is the spaces service's 1124 of raw values.
+AGENT_API bool IsRawEngineState(UINT message, WPARAM wParam);
 
 // A new 19-byte copy of a server name (new[]), cut to 18 characters and
 // zero-filled, as every notification's wParam carries.

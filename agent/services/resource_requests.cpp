@@ -5,10 +5,11 @@
 
 namespace {
 
-// The record of one text field: the name tagged with its own locale.
+// The record of one text field: the name tagged with its own locale (null: the
+// client's), exactly as given — an empty tag the server sent stays empty.
 void BuildNameRequest(WireWriter& out, const Layout& request, const TextCoding& coding, const char* name,
                       const char* locale) {
-  RecordBuilder(request, coding).TextIn(0, name, locale && *locale ? locale : coding.clientLocale).AppendTo(out);
+  RecordBuilder(request, coding).TextIn(0, name, locale ? locale : coding.clientLocale).AppendTo(out);
 }
 
 }  // namespace

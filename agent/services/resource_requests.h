@@ -1,6 +1,7 @@
 // The request payloads of the databases, the reports and the configuration
 // adjustments. A name sent back to the server goes tagged (when tags are on)
-// with the locale it came with, or with the client's when that is null or empty.
+// with the locale it came with, exactly (an empty one too), or with the client's
+// when that is null.
 #pragma once
 #include "agent/core/agent_api.h"
 #include "agent/core/wire_cursor.h"

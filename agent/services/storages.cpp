@@ -1,5 +1,7 @@
 #include "agent/services/storages.h"
 
+#include <cstring>
+
 #include "agent/core/wire.h"
 #include "agent/services/notifications.h"
 #include "agent/services/owned_lists.h"
@@ -39,8 +41,11 @@ int Storages::Acquire(CWnd* window, int* status) {
   int result = Send(acquireCode, payload.Data(), payload.Size(), &reply, &length, status);
   if (result == 0) {
     CSingleLock guard(serviceLock);
+    CWnd* before = subscribedWindow;
     subscribedWindow = window;
     if (ApplyMessage(length, reply) != kParseOk) {
+      // A failed acquire leaves the subscription as it was.
+      subscribedWindow = before;
       if (status) *status = kParseMalformed;
       result = -1;
     }
@@ -60,7 +65,10 @@ void Storages::UpdateData(int length, void* message) { ApplyMessage(length, stat
 
 int Storages::ApplyMessage(int length, const char* message) {
   CSingleLock guard(serviceLock);
-  PurgePendingUpdates(kNotifyStorages);
+  // Only this space's pending lists are superseded; another space's stay.
+  PurgePendingUpdates(kNotifyStorages, [this](LPARAM record) {
+    return strcmp(reinterpret_cast<const StorageUpdate*>(record)->GetSpaceName(), space->GetName()) == 0;
+  });
   bool pushed = length >= kHeaderSize && ReadHeader(message).code == kUpdate;
   StorageArray read;
   int status = 0;

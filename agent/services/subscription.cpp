@@ -108,6 +108,10 @@ void Subscription::ReleaseHeldBack() {
 }
 
 void Subscription::PurgePendingUpdates(UINT message) {
+  PurgePendingUpdates(message, [](LPARAM) { return true; });
+}
+
+void Subscription::PurgePendingUpdates(UINT message, const std::function<bool(LPARAM record)>& ours) {
   CWnd* window = subscribedWindow;
   if (!window || !window->GetSafeHwnd()) return;
   HWND hwnd = window->GetSafeHwnd();
@@ -115,7 +119,8 @@ void Subscription::PurgePendingUpdates(UINT message) {
   MSG pending;
   while (PeekMessageA(&pending, hwnd, message, message, PM_REMOVE)) {
     const char* name = reinterpret_cast<const char*>(pending.wParam);
-    if (name && strcmp(name, server->Name()) == 0)
+    if (!IsRawEngineState(message, pending.wParam) && name && strcmp(name, server->Name()) == 0 &&
+        ours(pending.lParam))
       ReleaseServiceNotification(message, pending.wParam, pending.lParam);
     else
       kept.push_back(pending);

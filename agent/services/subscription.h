@@ -4,6 +4,8 @@
 #pragma once
 #include <windows.h>
 
+#include <functional>
+
 #include "agent/core/agent_api.h"
 #include "framework/lock.h"
 
@@ -46,8 +48,11 @@ class AGENT_API Subscription {
   void PostHeldBack();
   // Takes every pending notification of that number out of the subscribed
   // window's queue (which works on the window's own thread): those of this
-  // server are released, the others posted again.
+  // server are released, the others posted again (a raw engine state of the
+  // spaces service, which names no server, among them).
   void PurgePendingUpdates(UINT message);
+  // The same, releasing only those of this server whose record ours accepts.
+  void PurgePendingUpdates(UINT message, const std::function<bool(LPARAM record)>& ours);
 
   CWnd* SubscribedWindow() const { return subscribedWindow; }
   DBServer* Server() const { return server; }

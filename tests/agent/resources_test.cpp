@@ -178,10 +178,14 @@ TEST_F(ResourcesTest, TheDatabasesOfASpaceAreAskedWithItsPayloadAndTheSpaceNameI
   EXPECT_EQ(spaceField, asked);
   EXPECT_EQ((std::vector<std::string>{"one", "<Unknown Db 1>"}), Names(databases_->GetDisplayNames()));
 
-  // Without a locale the client's tags the name; without tags there is none.
-  WireWriter clientTagged, plain;
-  BuildSpaceNameRequest(clientTagged, CodingOf(server_.get()), "rootdbs", "");
+  // Without a locale the client's tags the name, an empty one is sent as it
+  // came; without tags there is none.
+  WireWriter clientTagged, emptyTag, plain;
+  BuildSpaceNameRequest(clientTagged, CodingOf(server_.get()), "rootdbs", nullptr);
   EXPECT_EQ(Field("en_us.utf8", "rootdbs", 33), std::string(clientTagged.Data(), static_cast<size_t>(clientTagged.Size())));
+  BuildSpaceNameRequest(emptyTag, CodingOf(server_.get()), "rootdbs", "");
+  EXPECT_EQ(std::string(kLocaleWidth, '\0') + Field("", "rootdbs", 33),
+            std::string(emptyTag.Data(), static_cast<size_t>(emptyTag.Size())));
   BuildSpaceNameRequest(plain, TextCoding{false, "en_us.utf8"}, "rootdbs", "en_us.8859-1");
   EXPECT_EQ(Field("", "rootdbs", 33), std::string(plain.Data(), static_cast<size_t>(plain.Size())));
   databases_->SetRequest(1109, 1089, nullptr, 0);

@@ -4,8 +4,10 @@
 // reaches a spaces window as raw values, mirroring, the lock and the statuses.
 #include <gtest/gtest.h>
 
+#include "agent/services/engine_state.h"
 #include "agent/services/service_status.h"
 #include "agent/services/storage_records.h"
+#include "agent/services/update_records.h"
 #include "log_tail.h"
 #include "services_messages.h"
 #include "storage_fixture.h"
@@ -289,16 +291,64 @@ TEST_F(StorageServices, AFailedStorageAcquireLeavesTheWindowThatWasSubscribed) {
   int status = -1;
   ASSERT_EQ(2, spaces_->ForASpaceAcquireStorages("datasp", window_.Get(), &storages, &status));
   DeleteList(storages);
-  TestWindow other;
-  sim_.Handle(1057, [](const agentsim::Request&) { return agentsim::Reply::Status(6001); });
-  EXPECT_EQ(-1, spaces_->ForASpaceAcquireStorages("datasp", other.Get(), &storages, &status));
-  EXPECT_EQ(6001, status);
-  EXPECT_EQ(nullptr, storages);
+  struct Case {
+    const char* what;
+    agentsim::Reply reply;
+    int status;
+  } cases[] = {
+      {"refused", agentsim::Reply::Status(6001), 6001},
+      {"malformed", agentsim::Reply::Status(0, "short"), 7013},
+  };
+  for (Case& c : cases) {
+    c.reply.code = 1064;
+    TestWindow other;
+    sim_.Handle(1057, [&](const agentsim::Request&) { return c.reply; });
+    EXPECT_EQ(-1, spaces_->ForASpaceAcquireStorages("datasp", other.Get(), &storages, &status)) << c.what;
+    EXPECT_EQ(c.status, status) << c.what;
+    EXPECT_EQ(nullptr, storages) << c.what;
+    storage_->PushStorages("datasp");
+    DispatchNext(spaces_.get());
+    EXPECT_TRUE(other.Drain().empty()) << c.what;
+    std::vector<MSG> posted = Take(kNotifyStorages);
+    EXPECT_EQ(1u, posted.size()) << c.what;
+    Release(posted);
+  }
+}
+
+TEST_F(StorageServices, AcquiringOneSpacesStoragesKeepsThePendingListOfAnother) {
+  ASSERT_TRUE(AcquireSpaces());
+  StorageArray* storages = nullptr;
+  int status = -1;
+  ASSERT_EQ(2, spaces_->ForASpaceAcquireStorages("datasp", window_.Get(), &storages, &status));
+  DeleteList(storages);
   storage_->PushStorages("datasp");
   DispatchNext(spaces_.get());
-  EXPECT_TRUE(other.Drain().empty());
+  ASSERT_LE(0, spaces_->ForASpaceAcquireStorages("logsp", window_.Get(), &storages, &status)) << status;
+  DeleteList(storages);
   std::vector<MSG> posted = Take(kNotifyStorages);
-  EXPECT_EQ(1u, posted.size());
+  ASSERT_EQ(1u, posted.size());
+  EXPECT_STREQ("datasp", reinterpret_cast<StorageUpdate*>(posted[0].lParam)->GetSpaceName());
+  Release(posted);
+}
+
+// A console that gives the spaces and the engine state one window: the raw
+// engine state survives the engine state's purge of its own 1124s, and
+// releasing it frees nothing.
+TEST_F(StorageServices, ARawEngineStateSurvivesTheEngineStatesPurgeOfASharedWindow) {
+  ASSERT_TRUE(AcquireSpaces());
+  EngineState engine(server_.get());
+  int status = -1;
+  ASSERT_EQ(0, engine.Acquire(window_.Get(), &status)) << status;
+  sim_.Push(1004, name_, Bytes().Int(0).Int(7).Str());
+  DispatchNext(spaces_.get());
+  sim_.Push(1004, name_, Bytes().Int(0).Int(8).Str());
+  DispatchNext(&engine);
+  std::vector<MSG> posted = Take(kNotifyEngineState);
+  ASSERT_EQ(2u, posted.size());
+  EXPECT_EQ(7u, posted[0].wParam);
+  EXPECT_EQ(0, posted[0].lParam);
+  EXPECT_STREQ(name_.c_str(), reinterpret_cast<const char*>(posted[1].wParam));
+  EXPECT_EQ(8, reinterpret_cast<EngineUpdate*>(posted[1].lParam)->GetState());
   Release(posted);
 }
 
