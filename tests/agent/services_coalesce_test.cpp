@@ -8,15 +8,9 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
-#include "agent/admagent.h"
-#include "agent/core/dbserver.h"
-#include "agent/services/alerts.h"
-#include "agent/services/connected_users.h"
-#include "agent/services/engine_state.h"
-#include "agent/services/notifications.h"
-#include "agent/services/sessions.h"
-#include "framework/wnd.h"
+#include "monitoring_fixture.h"
 #include "services_messages.h"
 
 namespace {
@@ -27,28 +21,15 @@ bool Probe(const char* server, int code) { return waiting.count({server, code}) 
 
 bool NoFormats(int, CString&) { return false; }
 
-class CoalesceTest : public testing::Test {
+class CoalesceTest : public MonitoringServicesTest {
  protected:
-  CoalesceTest()
-      : server_("co_srv", nullptr, 0), engine_(&server_), users_(&server_), sessions_(&server_),
-        alerts_(&server_, NoFormats) {
-    hwnd_ = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    window_.Attach(hwnd_);
-    for (Subscription* s : std::initializer_list<Subscription*>{&engine_, &users_, &sessions_, &alerts_})
-      s->Acquire(&window_, nullptr);
-    SetNewerUpdateProbe(Probe);
-  }
+  CoalesceTest() : MonitoringServicesTest("co_srv", NoFormats) { SetNewerUpdateProbe(Probe); }
   ~CoalesceTest() override {
     SetNewerUpdateProbe(nullptr);
     waiting.clear();
     Received();
-    DestroyWindow(window_.Detach());
   }
 
-  void Feed(int32_t code, const std::string& payload, Subscription& service) {
-    std::string message = Message(code, payload, "co_srv");
-    service.UpdateData(static_cast<int>(message.size()), &message[0]);
-  }
   // The numbers of the notifications received, freed.
   std::vector<UINT> Received() {
     std::vector<UINT> got;
@@ -59,14 +40,6 @@ class CoalesceTest : public testing::Test {
     }
     return got;
   }
-
-  DBServer server_;
-  EngineState engine_;
-  ConnectedUsers users_;
-  Sessions sessions_;
-  Alerts alerts_;
-  CWnd window_;
-  HWND hwnd_ = nullptr;
 };
 
 TEST_F(CoalesceTest, ASupersededNotificationIsNotPostedButItsUpdateIsApplied) {

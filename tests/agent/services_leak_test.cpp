@@ -7,15 +7,8 @@
 
 #include <string>
 
-#include "agent/admagent.h"
-#include "agent/core/dbserver.h"
-#include "agent/services/alerts.h"
-#include "agent/services/connected_users.h"
-#include "agent/services/engine_state.h"
-#include "agent/services/notifications.h"
-#include "agent/services/sessions.h"
-#include "framework/wnd.h"
 #include "heap_usage.h"
+#include "monitoring_fixture.h"
 #include "services_messages.h"
 
 namespace {
@@ -26,23 +19,9 @@ bool Formats(int type, CString& format) {
   return true;
 }
 
-class LeakTest : public testing::Test {
+class LeakTest : public MonitoringServicesTest {
  protected:
-  LeakTest()
-      : server_("leak_srv", nullptr, 0), engine_(&server_), users_(&server_), sessions_(&server_),
-        alerts_(&server_, Formats) {
-    hwnd_ = CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
-    window_.Attach(hwnd_);
-    // Subscribed without a request: the server has no connection here.
-    for (Subscription* s : std::initializer_list<Subscription*>{&engine_, &users_, &sessions_, &alerts_})
-      s->Acquire(&window_, nullptr);
-  }
-  ~LeakTest() override { DestroyWindow(window_.Detach()); }
-
-  void Feed(int32_t code, const std::string& payload, Subscription& service) {
-    std::string message = Message(code, payload, "leak_srv");
-    service.UpdateData(static_cast<int>(message.size()), &message[0]);
-  }
+  LeakTest() : MonitoringServicesTest("leak_srv", Formats) {}
 
   // One round: every kind of update, two of the coalesced kinds so that one is
   // superseded, then the console frees what it received.
@@ -66,14 +45,6 @@ class LeakTest : public testing::Test {
     }
     return received;
   }
-
-  DBServer server_;
-  EngineState engine_;
-  ConnectedUsers users_;
-  Sessions sessions_;
-  Alerts alerts_;
-  CWnd window_;
-  HWND hwnd_ = nullptr;
 };
 
 TEST_F(LeakTest, ThousandsOfNotificationsLeaveTheHeapAsItWas) {
