@@ -1,9 +1,9 @@
 // The exported functions of the backup service: each finds the server (pinned
 // for the call) and its service, then calls it.
-#include "agent/services/backup_api.h"
+#include "agent/services/backup/backup_api.h"
 
-#include "agent/services/backup_restore.h"
-#include "agent/services/service_call.h"
+#include "agent/services/backup/backup_restore.h"
+#include "agent/services/common/service_call.h"
 
 namespace {
 

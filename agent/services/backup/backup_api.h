@@ -18,9 +18,9 @@
 // ReleaseServiceNotification frees what each of them carries.
 #pragma once
 #include "agent/core/agent_api.h"
-#include "agent/services/backup_history.h"
-#include "agent/services/bar_queue.h"
-#include "agent/services/bar_request.h"
+#include "agent/services/backup/backup_history.h"
+#include "agent/services/backup/bar_queue.h"
+#include "agent/services/backup/bar_request.h"
 
 class CWnd;
 

@@ -1,4 +1,4 @@
-#include "agent/services/backup_history.h"
+#include "agent/services/backup/backup_history.h"
 
 BackupTextEntry::~BackupTextEntry() = default;
 

@@ -3,7 +3,7 @@
 // value is the 32-bit value that cfCancelBar takes.
 #pragma once
 #include "agent/core/agent_api.h"
-#include "agent/services/backup_entry_list.h"
+#include "agent/services/backup/backup_entry_list.h"
 #include "framework/cstring.h"
 
 // A 32-bit value handed between the history and cfCancelBar.

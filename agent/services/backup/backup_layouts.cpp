@@ -1,4 +1,4 @@
-#include "agent/services/backup_layouts.h"
+#include "agent/services/backup/backup_layouts.h"
 
 #include <cstring>
 

@@ -8,7 +8,7 @@
 
 #include "agent/core/agent_api.h"
 #include "agent/core/wire_cursor.h"
-#include "agent/services/layouts.h"
+#include "agent/services/common/layouts.h"
 
 // A record of a fixed head and then textCount NUL-terminated texts.
 struct TerminatedLayout {

@@ -1,8 +1,8 @@
-#include "agent/services/backup_parsers.h"
+#include "agent/services/backup/backup_parsers.h"
 
 #include <cstring>
 
-#include "agent/services/backup_layouts.h"
+#include "agent/services/backup/backup_layouts.h"
 
 namespace {
 

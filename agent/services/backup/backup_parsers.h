@@ -8,9 +8,9 @@
 #include <string>
 
 #include "agent/core/agent_api.h"
-#include "agent/services/backup_history.h"
-#include "agent/services/bar_queue.h"
-#include "agent/services/parsers.h"
+#include "agent/services/backup/backup_history.h"
+#include "agent/services/backup/bar_queue.h"
+#include "agent/services/common/parsers.h"
 
 // The queue (reply to 1122, pushed 1127): the records appended to the queue,
 // each entry with the queue's flag.

@@ -1,6 +1,6 @@
-#include "agent/services/backup_requests.h"
+#include "agent/services/backup/backup_requests.h"
 
-#include "agent/services/backup_layouts.h"
+#include "agent/services/backup/backup_layouts.h"
 
 void BuildInvokeRequest(WireWriter& out, const BarRequest& request) {
   using namespace backup_layout;

@@ -2,7 +2,7 @@
 #pragma once
 #include "agent/core/agent_api.h"
 #include "agent/core/wire_cursor.h"
-#include "agent/services/bar_request.h"
+#include "agent/services/backup/bar_request.h"
 
 // 1120: the operation, second, third and fourth values, then the second, first
 // and third texts, each with its NUL (19 bytes and the three lengths in all).

@@ -1,4 +1,4 @@
-#include "agent/services/backup_restore.h"
+#include "agent/services/backup/backup_restore.h"
 
 #include <new>
 
@@ -7,12 +7,12 @@
 #include "agent/core/dbserver.h"
 #include "agent/core/wire.h"
 #include "agent/res/admagent_ids.h"
-#include "agent/services/backup_layouts.h"
-#include "agent/services/backup_parsers.h"
-#include "agent/services/backup_requests.h"
-#include "agent/services/notifications.h"
-#include "agent/services/service_status.h"
-#include "agent/services/subscription.h"
+#include "agent/services/backup/backup_layouts.h"
+#include "agent/services/backup/backup_parsers.h"
+#include "agent/services/backup/backup_requests.h"
+#include "agent/services/common/notifications.h"
+#include "agent/services/common/service_status.h"
+#include "agent/services/common/subscription.h"
 #include "framework/wnd.h"
 
 namespace {

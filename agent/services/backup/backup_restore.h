@@ -5,10 +5,10 @@
 // progress, 1127 queue changed, 1138 next chunk of a critical file).
 #pragma once
 #include "agent/core/agent_api.h"
-#include "agent/services/backup_history.h"
-#include "agent/services/bar_queue.h"
-#include "agent/services/bar_request.h"
-#include "agent/services/critical_files.h"
+#include "agent/services/backup/backup_history.h"
+#include "agent/services/backup/bar_queue.h"
+#include "agent/services/backup/bar_request.h"
+#include "agent/services/backup/critical_files.h"
 #include "framework/lock.h"
 
 class AsyncUpdate;

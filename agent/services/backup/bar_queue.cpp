@@ -1,4 +1,4 @@
-#include "agent/services/bar_queue.h"
+#include "agent/services/backup/bar_queue.h"
 
 BarQueueEntry::BarQueueEntry(int flag)
     : firstValue(-1), fourthValue(0), fifthValue(0), secondValue(0), thirdValue(0), taggedStrings(flag) {}

@@ -3,7 +3,7 @@
 // belongs to the utility.
 #pragma once
 #include "agent/core/agent_api.h"
-#include "agent/services/backup_entry_list.h"
+#include "agent/services/backup/backup_entry_list.h"
 #include "framework/cstring.h"
 
 class AGENT_API BarQueueEntry : public CObject {

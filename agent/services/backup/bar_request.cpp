@@ -1,4 +1,4 @@
-#include "agent/services/bar_request.h"
+#include "agent/services/backup/bar_request.h"
 
 BarRequest::BarRequest() : operation(0), secondValue(0), fourthValue(0), thirdValue(0) {}
 

@@ -1,4 +1,4 @@
-#include "agent/services/critical_files.h"
+#include "agent/services/backup/critical_files.h"
 
 #include <cctype>
 
@@ -6,12 +6,12 @@
 #include "agent/core/process_objects.h"
 #include "agent/core/text_format.h"
 #include "agent/res/admagent_ids.h"
-#include "agent/services/backup_layouts.h"
-#include "agent/services/backup_parsers.h"
-#include "agent/services/backup_requests.h"
-#include "agent/services/notifications.h"
-#include "agent/services/service_status.h"
-#include "agent/services/subscription.h"
+#include "agent/services/backup/backup_layouts.h"
+#include "agent/services/backup/backup_parsers.h"
+#include "agent/services/backup/backup_requests.h"
+#include "agent/services/common/notifications.h"
+#include "agent/services/common/service_status.h"
+#include "agent/services/common/subscription.h"
 #include "framework/wnd.h"
 
 namespace {

@@ -1,13 +1,13 @@
-#include "agent/services/cooperative_lock.h"
+#include "agent/services/common/cooperative_lock.h"
 
 #include <windows.h>
 
 #include "agent/core/client_log.h"
 #include "agent/core/wire.h"
 #include "agent/res/admagent_ids.h"
-#include "agent/services/parsers.h"
-#include "agent/services/requests.h"
-#include "agent/services/subscription.h"
+#include "agent/services/common/parsers.h"
+#include "agent/services/common/requests.h"
+#include "agent/services/common/subscription.h"
 
 void ReadConsoleIdentity(char user[19], char machine[257]) {
   ZeroMemory(user, kNameWidth);

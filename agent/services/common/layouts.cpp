@@ -1,4 +1,4 @@
-#include "agent/services/layouts.h"
+#include "agent/services/common/layouts.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "agent/services/notifications.h"
+#include "agent/services/common/notifications.h"
 
 #include "agent/core/wire.h"
-#include "agent/services/owned_lists.h"
-#include "agent/services/report_results.h"
-#include "agent/services/storage_records.h"
-#include "agent/services/update_records.h"
+#include "agent/services/common/owned_lists.h"
+#include "agent/services/reports/report_results.h"
+#include "agent/services/storage/storage_records.h"
+#include "agent/services/common/update_records.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "agent/services/parsers.h"
+#include "agent/services/common/parsers.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "agent/core/wire.h"
-#include "agent/services/owned_lists.h"
+#include "agent/services/common/owned_lists.h"
 
 bool OpenPayload(const MessageView& view, WireReader* payload, int* status) {
   if (!view.message || view.total < kHeaderSize) return false;

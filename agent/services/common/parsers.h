@@ -9,10 +9,10 @@
 #pragma once
 #include "agent/core/agent_api.h"
 #include "agent/core/status_codes.h"
-#include "agent/services/alert.h"
-#include "agent/services/alert_setup.h"
-#include "agent/services/layouts.h"
-#include "agent/services/session.h"
+#include "agent/services/monitoring/alert.h"
+#include "agent/services/monitoring/alert_setup.h"
+#include "agent/services/common/layouts.h"
+#include "agent/services/monitoring/session.h"
 
 // Results of a parser. A malformed message is reported as a failed receive.
 constexpr int kParseOk = kStatusOk;

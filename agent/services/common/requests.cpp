@@ -1,4 +1,4 @@
-#include "agent/services/requests.h"
+#include "agent/services/common/requests.h"
 
 void BuildLockRequest(WireWriter& out, const TextCoding& coding, const char* user, const char* machine) {
   RecordBuilder(layout::kLockRequest, coding).Text(layout::kLockUser, user).Text(layout::kLockMachine, machine).AppendTo(out);

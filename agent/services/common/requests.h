@@ -3,8 +3,8 @@
 #pragma once
 #include "agent/core/agent_api.h"
 #include "agent/core/wire_cursor.h"
-#include "agent/services/alert_setup.h"
-#include "agent/services/layouts.h"
+#include "agent/services/monitoring/alert_setup.h"
+#include "agent/services/common/layouts.h"
 
 // 1006 and 1038: the user and computer names of the console asking for a lock.
 AGENT_API void BuildLockRequest(WireWriter& out, const TextCoding& coding, const char* user, const char* machine);

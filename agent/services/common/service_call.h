@@ -5,7 +5,7 @@
 #include "agent/core/dbserver.h"
 #include "agent/core/server_table.h"
 #include "agent/res/admagent_ids.h"
-#include "agent/services/service_status.h"
+#include "agent/services/common/service_status.h"
 
 // Calls call(service, status) for the named server's service: -1 with 7025 when
 // the server is not connected, with 7028 and one log line (missingMessage) when

@@ -1,16 +1,16 @@
-#include "agent/services/service_set.h"
+#include "agent/services/common/service_set.h"
 
 #include "agent/core/dbserver.h"
-#include "agent/services/alert_setups.h"
-#include "agent/services/alerts.h"
-#include "agent/services/backup_restore.h"
-#include "agent/services/connected_users.h"
-#include "agent/services/databases.h"
-#include "agent/services/drives.h"
-#include "agent/services/engine_state.h"
-#include "agent/services/reports.h"
-#include "agent/services/sessions.h"
-#include "agent/services/spaces.h"
+#include "agent/services/monitoring/alert_setups.h"
+#include "agent/services/monitoring/alerts.h"
+#include "agent/services/backup/backup_restore.h"
+#include "agent/services/monitoring/connected_users.h"
+#include "agent/services/resources/databases.h"
+#include "agent/services/resources/drives.h"
+#include "agent/services/monitoring/engine_state.h"
+#include "agent/services/reports/reports.h"
+#include "agent/services/monitoring/sessions.h"
+#include "agent/services/storage/spaces.h"
 
 namespace {
 

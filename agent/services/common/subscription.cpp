@@ -1,4 +1,4 @@
-#include "agent/services/subscription.h"
+#include "agent/services/common/subscription.h"
 
 #include <cstring>
 #include <vector>
@@ -11,9 +11,9 @@
 #include "agent/core/status_codes.h"
 #include "agent/core/transport.h"
 #include "agent/res/admagent_ids.h"
-#include "agent/services/layouts.h"
-#include "agent/services/notifications.h"
-#include "agent/services/parsers.h"
+#include "agent/services/common/layouts.h"
+#include "agent/services/common/notifications.h"
+#include "agent/services/common/parsers.h"
 #include "framework/wnd.h"
 
 namespace {

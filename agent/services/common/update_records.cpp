@@ -1,4 +1,4 @@
-#include "agent/services/update_records.h"
+#include "agent/services/common/update_records.h"
 
 EngineUpdate::EngineUpdate(int engineState, int updateStatus) : state(engineState), status(updateStatus) {}
 EngineUpdate::EngineUpdate(const EngineUpdate& other) = default;

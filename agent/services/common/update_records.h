@@ -4,8 +4,8 @@
 // points to (admagent.h says how).
 #pragma once
 #include "agent/core/agent_api.h"
-#include "agent/services/alert.h"
-#include "agent/services/session.h"
+#include "agent/services/monitoring/alert.h"
+#include "agent/services/monitoring/session.h"
 
 class AGENT_API EngineUpdate {
  public:

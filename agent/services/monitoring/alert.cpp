@@ -1,4 +1,4 @@
-#include "agent/services/alert.h"
+#include "agent/services/monitoring/alert.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "agent/services/alert_setup.h"
+#include "agent/services/monitoring/alert_setup.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
-#include "agent/services/alert_setups.h"
+#include "agent/services/monitoring/alert_setups.h"
 
 #include "agent/core/wire.h"
-#include "agent/services/cooperative_lock.h"
-#include "agent/services/owned_lists.h"
-#include "agent/services/parsers.h"
-#include "agent/services/requests.h"
+#include "agent/services/common/cooperative_lock.h"
+#include "agent/services/common/owned_lists.h"
+#include "agent/services/common/parsers.h"
+#include "agent/services/common/requests.h"
 
 namespace {
 

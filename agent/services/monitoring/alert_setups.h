@@ -2,8 +2,8 @@
 // out by pointer until the next one), changes, program-name validation and the
 // cooperative lock of setup editing.
 #pragma once
-#include "agent/services/alert_setup.h"
-#include "agent/services/subscription.h"
+#include "agent/services/monitoring/alert_setup.h"
+#include "agent/services/common/subscription.h"
 
 class AGENT_API AlertSetups : public SnapshotSource {
  public:

@@ -1,9 +1,9 @@
 // The outstanding alerts of a server, watched through a subscription: every new
 // and cleared alert is delivered (nothing is coalesced).
 #pragma once
-#include "agent/services/alert.h"
-#include "agent/services/parsers.h"
-#include "agent/services/subscription.h"
+#include "agent/services/monitoring/alert.h"
+#include "agent/services/common/parsers.h"
+#include "agent/services/common/subscription.h"
 
 class AGENT_API Alerts : public Subscription {
  public:

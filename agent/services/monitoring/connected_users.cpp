@@ -1,9 +1,9 @@
-#include "agent/services/connected_users.h"
+#include "agent/services/monitoring/connected_users.h"
 
 #include "agent/core/wire.h"
-#include "agent/services/notifications.h"
-#include "agent/services/parsers.h"
-#include "agent/services/update_records.h"
+#include "agent/services/common/notifications.h"
+#include "agent/services/common/parsers.h"
+#include "agent/services/common/update_records.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The users connected to a server, watched through a subscription.
 #pragma once
-#include "agent/services/subscription.h"
+#include "agent/services/common/subscription.h"
 #include "framework/collections.h"
 
 class AGENT_API ConnectedUsers : public Subscription {

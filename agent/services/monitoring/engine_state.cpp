@@ -1,12 +1,12 @@
-#include "agent/services/engine_state.h"
+#include "agent/services/monitoring/engine_state.h"
 
-#include "agent/services/cooperative_lock.h"
+#include "agent/services/common/cooperative_lock.h"
 #include "agent/core/dbserver.h"
 #include "agent/core/wire.h"
-#include "agent/services/notifications.h"
-#include "agent/services/parsers.h"
-#include "agent/services/requests.h"
-#include "agent/services/update_records.h"
+#include "agent/services/common/notifications.h"
+#include "agent/services/common/parsers.h"
+#include "agent/services/common/requests.h"
+#include "agent/services/common/update_records.h"
 
 namespace {
 

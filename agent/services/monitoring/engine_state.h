@@ -2,7 +2,7 @@
 // request, and guarded by a cooperative lock that the Server Agent holds for
 // one console.
 #pragma once
-#include "agent/services/subscription.h"
+#include "agent/services/common/subscription.h"
 
 class AGENT_API EngineState : public Subscription {
  public:

@@ -2,12 +2,12 @@
 // alert-setup services: each finds the server (pinned for the call) and its
 // service, then calls it.
 #include "agent/admagent.h"
-#include "agent/services/alert_setups.h"
-#include "agent/services/alerts.h"
-#include "agent/services/connected_users.h"
-#include "agent/services/engine_state.h"
-#include "agent/services/service_call.h"
-#include "agent/services/sessions.h"
+#include "agent/services/monitoring/alert_setups.h"
+#include "agent/services/monitoring/alerts.h"
+#include "agent/services/monitoring/connected_users.h"
+#include "agent/services/monitoring/engine_state.h"
+#include "agent/services/common/service_call.h"
+#include "agent/services/monitoring/sessions.h"
 
 int cfAcquireEngineState(const char* name, CWnd* window, int* state, int* status) {
   return WithService(name, status, &DBServer::engineState, [&](EngineState& engine, int* st) {

@@ -1,11 +1,11 @@
-#include "agent/services/session.h"
+#include "agent/services/monitoring/session.h"
 
 #include <cstring>
 
 #include "agent/core/client_agent.h"
 #include "agent/core/process_objects.h"
 #include "agent/core/wire.h"
-#include "agent/services/parsers.h"
+#include "agent/services/common/parsers.h"
 
 namespace {
 

@@ -1,16 +1,16 @@
-#include "agent/services/sessions.h"
+#include "agent/services/monitoring/sessions.h"
 
 #include <cstring>
 
 #include "agent/core/client_log.h"
 #include "agent/core/wire.h"
 #include "agent/res/admagent_ids.h"
-#include "agent/services/notifications.h"
-#include "agent/services/owned_lists.h"
-#include "agent/services/parsers.h"
-#include "agent/services/requests.h"
-#include "agent/services/service_status.h"
-#include "agent/services/update_records.h"
+#include "agent/services/common/notifications.h"
+#include "agent/services/common/owned_lists.h"
+#include "agent/services/common/parsers.h"
+#include "agent/services/common/requests.h"
+#include "agent/services/common/service_status.h"
+#include "agent/services/common/update_records.h"
 
 namespace {
 

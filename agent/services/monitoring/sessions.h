@@ -1,8 +1,8 @@
 // The database sessions of a server, watched through a subscription; the SQL
 // a session runs, ending a session, and a message to connected users.
 #pragma once
-#include "agent/services/session.h"
-#include "agent/services/subscription.h"
+#include "agent/services/monitoring/session.h"
+#include "agent/services/common/subscription.h"
 
 class AGENT_API Sessions : public Subscription {
  public:

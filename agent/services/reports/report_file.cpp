@@ -1,4 +1,4 @@
-#include "agent/services/report_file.h"
+#include "agent/services/reports/report_file.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
-#include "agent/services/report_parsers.h"
+#include "agent/services/reports/report_parsers.h"
 
 #include "agent/core/wire.h"
-#include "agent/services/resource_layouts.h"
+#include "agent/services/resources/resource_layouts.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // against the bytes received; a short or inconsistent message gives
 // kParseMalformed.
 #pragma once
-#include "agent/services/parsers.h"
+#include "agent/services/common/parsers.h"
 
 // What a pushed report (1088, 1090, 1091, 1092) carries. The pointers point into
 // the message.

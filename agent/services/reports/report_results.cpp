@@ -1,4 +1,4 @@
-#include "agent/services/report_results.h"
+#include "agent/services/reports/report_results.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "agent/services/reports.h"
+#include "agent/services/reports/reports.h"
 
 #include <cstring>
 #include <string>
@@ -6,15 +6,15 @@
 #include "agent/core/async_update.h"
 #include "agent/core/dbserver.h"
 #include "agent/core/wire.h"
-#include "agent/services/databases.h"
-#include "agent/services/notifications.h"
-#include "agent/services/report_file.h"
-#include "agent/services/report_parsers.h"
-#include "agent/services/report_results.h"
-#include "agent/services/resource_layouts.h"
-#include "agent/services/resource_requests.h"
-#include "agent/services/service_status.h"
-#include "agent/services/subscription.h"
+#include "agent/services/resources/databases.h"
+#include "agent/services/common/notifications.h"
+#include "agent/services/reports/report_file.h"
+#include "agent/services/reports/report_parsers.h"
+#include "agent/services/reports/report_results.h"
+#include "agent/services/resources/resource_layouts.h"
+#include "agent/services/resources/resource_requests.h"
+#include "agent/services/common/service_status.h"
+#include "agent/services/common/subscription.h"
 #include "framework/wnd.h"
 
 namespace {

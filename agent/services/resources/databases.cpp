@@ -1,9 +1,9 @@
-#include "agent/services/databases.h"
+#include "agent/services/resources/databases.h"
 
 #include <cstring>
 
 #include "agent/core/wire.h"
-#include "agent/services/resource_parsers.h"
+#include "agent/services/resources/resource_parsers.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #pragma once
 #include <vector>
 
-#include "agent/services/subscription.h"
+#include "agent/services/common/subscription.h"
 #include "framework/collections.h"
 #include "framework/lock.h"
 

@@ -1,4 +1,4 @@
-#include "agent/services/drive.h"
+#include "agent/services/resources/drive.h"
 
 #include "agent/core/wire.h"
 

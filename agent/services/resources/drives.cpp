@@ -1,7 +1,7 @@
-#include "agent/services/drives.h"
+#include "agent/services/resources/drives.h"
 
-#include "agent/services/owned_lists.h"
-#include "agent/services/resource_parsers.h"
+#include "agent/services/common/owned_lists.h"
+#include "agent/services/resources/resource_parsers.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The disk drives of a server's machine: a snapshot that the service keeps.
 #pragma once
-#include "agent/services/drive.h"
-#include "agent/services/subscription.h"
+#include "agent/services/resources/drive.h"
+#include "agent/services/common/subscription.h"
 
 class AGENT_API Drives : public SnapshotSource {
  public:

@@ -1,12 +1,12 @@
 // The exported functions of the drives, databases and reports services, and
 // the configuration adjustments sent through the engine-state service.
 #include "agent/admagent.h"
-#include "agent/services/databases.h"
-#include "agent/services/drives.h"
-#include "agent/services/engine_state.h"
-#include "agent/services/resource_requests.h"
-#include "agent/services/reports.h"
-#include "agent/services/service_call.h"
+#include "agent/services/resources/databases.h"
+#include "agent/services/resources/drives.h"
+#include "agent/services/monitoring/engine_state.h"
+#include "agent/services/resources/resource_requests.h"
+#include "agent/services/reports/reports.h"
+#include "agent/services/common/service_call.h"
 
 int cfSnapshotDrives(const char* name, CTypedPtrArray<CObArray, Drive*>** drives, int* status) {
   if (drives) *drives = nullptr;

@@ -6,8 +6,8 @@
 // databases for type 1; another type gives -1 with status 7028.
 #pragma once
 #include "agent/core/agent_api.h"
-#include "agent/services/drive.h"
-#include "agent/services/report_results.h"
+#include "agent/services/resources/drive.h"
+#include "agent/services/reports/report_results.h"
 #include "framework/collections.h"
 
 class CWnd;

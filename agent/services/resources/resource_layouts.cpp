@@ -1,4 +1,4 @@
-#include "agent/services/resource_layouts.h"
+#include "agent/services/resources/resource_layouts.h"
 
 #include "agent/core/wire.h"
 

@@ -1,7 +1,7 @@
 // The payloads of the drives, databases and reports services, kept as data as
 // layouts.h keeps those of the monitoring services.
 #pragma once
-#include "agent/services/layouts.h"
+#include "agent/services/common/layouts.h"
 
 namespace layout {
 

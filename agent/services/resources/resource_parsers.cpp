@@ -1,10 +1,10 @@
-#include "agent/services/resource_parsers.h"
+#include "agent/services/resources/resource_parsers.h"
 
 #include <string>
 
 #include "agent/core/wire.h"
 #include "agent/res/admagent_ids.h"
-#include "agent/services/resource_layouts.h"
+#include "agent/services/resources/resource_layouts.h"
 #include "framework/cstring.h"
 
 namespace {

@@ -3,8 +3,8 @@
 // bytes received; a short or inconsistent message gives kParseMalformed and
 // adds nothing to the outputs. A status other than 0 is well formed alone.
 #pragma once
-#include "agent/services/drive.h"
-#include "agent/services/parsers.h"
+#include "agent/services/resources/drive.h"
+#include "agent/services/common/parsers.h"
 
 // The drive list (1068): new drives appended in order.
 AGENT_API int ParseDriveList(const MessageView& view, int* status, DriveArray& drives);

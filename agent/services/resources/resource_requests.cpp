@@ -1,7 +1,7 @@
-#include "agent/services/resource_requests.h"
+#include "agent/services/resources/resource_requests.h"
 
-#include "agent/services/resource_layouts.h"
-#include "agent/services/subscription.h"
+#include "agent/services/resources/resource_layouts.h"
+#include "agent/services/common/subscription.h"
 
 namespace {
 

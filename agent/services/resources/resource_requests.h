@@ -5,7 +5,7 @@
 #pragma once
 #include "agent/core/agent_api.h"
 #include "agent/core/wire_cursor.h"
-#include "agent/services/layouts.h"
+#include "agent/services/common/layouts.h"
 
 // A request that names a space by its original name: 1070 (and 1057, 1058,
 // 1104, 1105 of the spaces service).

@@ -1,4 +1,4 @@
-#include "agent/services/space.h"
+#include "agent/services/storage/space.h"
 
 #include <cstring>
 

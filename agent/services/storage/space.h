@@ -3,7 +3,7 @@
 // kilobytes, its type and mirroring, and its own storage service.
 #pragma once
 #include "agent/core/agent_api.h"
-#include "agent/services/storages.h"
+#include "agent/services/storage/storages.h"
 #include "framework/collections.h"
 
 class AGENT_API Space : public CObject {

@@ -1,4 +1,4 @@
-#include "agent/services/spaces.h"
+#include "agent/services/storage/spaces.h"
 
 #include <algorithm>
 
@@ -6,14 +6,14 @@
 #include "agent/core/client_log.h"
 #include "agent/core/wire.h"
 #include "agent/res/admagent_ids.h"
-#include "agent/services/cooperative_lock.h"
-#include "agent/services/notifications.h"
-#include "agent/services/owned_lists.h"
-#include "agent/services/requests.h"
-#include "agent/services/service_status.h"
-#include "agent/services/storage_parsers.h"
-#include "agent/services/storage_records.h"
-#include "agent/services/storage_requests.h"
+#include "agent/services/common/cooperative_lock.h"
+#include "agent/services/common/notifications.h"
+#include "agent/services/common/owned_lists.h"
+#include "agent/services/common/requests.h"
+#include "agent/services/common/service_status.h"
+#include "agent/services/storage/storage_parsers.h"
+#include "agent/services/storage/storage_records.h"
+#include "agent/services/storage/storage_requests.h"
 #include "framework/wnd.h"
 
 namespace {

@@ -7,10 +7,10 @@
 // operation on one space (the ForASpace operations) and the routing of its
 // storage lists hold the Spaces lock for their whole length.
 #pragma once
-#include "agent/services/databases.h"
-#include "agent/services/drive.h"
-#include "agent/services/space.h"
-#include "agent/services/subscription.h"
+#include "agent/services/resources/databases.h"
+#include "agent/services/resources/drive.h"
+#include "agent/services/storage/space.h"
+#include "agent/services/common/subscription.h"
 
 class AGENT_API Spaces : public Subscription {
  public:

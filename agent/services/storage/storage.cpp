@@ -1,4 +1,4 @@
-#include "agent/services/storage.h"
+#include "agent/services/storage/storage.h"
 
 #include <cstring>
 

@@ -1,10 +1,10 @@
 // The exported functions of the spaces and storages services: each finds the
 // server (pinned for the call) and its spaces service, then calls it.
-#include "agent/services/storage_api.h"
+#include "agent/services/storage/storage_api.h"
 
-#include "agent/services/owned_lists.h"
-#include "agent/services/service_call.h"
-#include "agent/services/spaces.h"
+#include "agent/services/common/owned_lists.h"
+#include "agent/services/common/service_call.h"
+#include "agent/services/storage/spaces.h"
 
 int cfAcquireSpaces(const char* name, CWnd* window, SpaceArray** spaces, int* status) {
   if (spaces) *spaces = nullptr;

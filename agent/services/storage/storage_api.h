@@ -22,10 +22,10 @@
 // except for cfDeleteSpace).
 #pragma once
 #include "agent/core/agent_api.h"
-#include "agent/services/drive.h"
-#include "agent/services/space.h"
-#include "agent/services/storage.h"
-#include "agent/services/storage_records.h"
+#include "agent/services/resources/drive.h"
+#include "agent/services/storage/space.h"
+#include "agent/services/storage/storage.h"
+#include "agent/services/storage/storage_records.h"
 
 class CWnd;
 

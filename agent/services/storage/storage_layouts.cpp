@@ -1,4 +1,4 @@
-#include "agent/services/storage_layouts.h"
+#include "agent/services/storage/storage_layouts.h"
 
 namespace layout {
 namespace {

@@ -1,7 +1,7 @@
 // The payloads of the spaces and storages services, kept as data (layouts.h).
 #pragma once
-#include "agent/services/layouts.h"
-#include "agent/services/resource_layouts.h"
+#include "agent/services/common/layouts.h"
+#include "agent/services/resources/resource_layouts.h"
 
 // A space is named in requests through kSpaceNameRequest (resource_layouts.h):
 // 1057, 1058, 1070, 1104, 1105.

@@ -1,10 +1,10 @@
-#include "agent/services/storage_parsers.h"
+#include "agent/services/storage/storage_parsers.h"
 
 #include <string>
 
 #include "agent/core/wire.h"
-#include "agent/services/owned_lists.h"
-#include "agent/services/storage_layouts.h"
+#include "agent/services/common/owned_lists.h"
+#include "agent/services/storage/storage_layouts.h"
 
 namespace {
 

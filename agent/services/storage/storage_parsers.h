@@ -6,9 +6,9 @@
 // client's code set (the original bytes when they cannot be converted), and
 // the original bytes with the name of their locale.
 #pragma once
-#include "agent/services/parsers.h"
-#include "agent/services/space.h"
-#include "agent/services/storage.h"
+#include "agent/services/common/parsers.h"
+#include "agent/services/storage/space.h"
+#include "agent/services/storage/storage.h"
 
 // Space lists (1060, 1066): new spaces appended in order, each with an empty
 // storage service of that server.

@@ -1,4 +1,4 @@
-#include "agent/services/storage_records.h"
+#include "agent/services/storage/storage_records.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 // nothing it points to; the receiving window frees the list and its elements.
 #pragma once
 #include "agent/core/agent_api.h"
-#include "agent/services/space.h"
-#include "agent/services/storage.h"
+#include "agent/services/storage/space.h"
+#include "agent/services/storage/storage.h"
 
 class AGENT_API SpacesUpdate {
  public:

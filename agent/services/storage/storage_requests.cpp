@@ -1,7 +1,7 @@
-#include "agent/services/storage_requests.h"
+#include "agent/services/storage/storage_requests.h"
 
-#include "agent/services/resource_requests.h"
-#include "agent/services/storage_layouts.h"
+#include "agent/services/resources/resource_requests.h"
+#include "agent/services/storage/storage_layouts.h"
 
 void BuildSpaceNameRequest(WireWriter& out, const TextCoding& coding, const Space& space) {
   BuildSpaceNameRequest(out, coding, space.GetOriginalName(), space.GetOriginalNameCodeset());

@@ -4,9 +4,9 @@
 // code set, tagged with the client's locale.
 #pragma once
 #include "agent/core/wire_cursor.h"
-#include "agent/services/layouts.h"
-#include "agent/services/space.h"
-#include "agent/services/storage.h"
+#include "agent/services/common/layouts.h"
+#include "agent/services/storage/space.h"
+#include "agent/services/storage/storage.h"
 
 // 1057, 1058, 1070, 1104, 1105: the space.
 AGENT_API void BuildSpaceNameRequest(WireWriter& out, const TextCoding& coding, const Space& space);

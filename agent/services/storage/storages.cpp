@@ -1,14 +1,14 @@
-#include "agent/services/storages.h"
+#include "agent/services/storage/storages.h"
 
 #include <cstring>
 
 #include "agent/core/wire.h"
-#include "agent/services/notifications.h"
-#include "agent/services/owned_lists.h"
-#include "agent/services/space.h"
-#include "agent/services/storage_parsers.h"
-#include "agent/services/storage_records.h"
-#include "agent/services/storage_requests.h"
+#include "agent/services/common/notifications.h"
+#include "agent/services/common/owned_lists.h"
+#include "agent/services/storage/space.h"
+#include "agent/services/storage/storage_parsers.h"
+#include "agent/services/storage/storage_records.h"
+#include "agent/services/storage/storage_requests.h"
 
 namespace {
 

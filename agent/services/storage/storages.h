@@ -3,8 +3,8 @@
 // Spaces service owns each space, and with it its Storages, and routes the
 // pushed storage lists (1067) to it: the Spaces lock is always taken first.
 #pragma once
-#include "agent/services/storage.h"
-#include "agent/services/subscription.h"
+#include "agent/services/storage/storage.h"
+#include "agent/services/common/subscription.h"
 
 class Space;
 class WireWriter;

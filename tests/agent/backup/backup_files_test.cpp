@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "agent/services/critical_files.h"
+#include "agent/services/backup/critical_files.h"
 #include "backup_fixture.h"
 #include "log_tail.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "agent/admagent.h"
-#include "agent/services/notifications.h"
+#include "agent/services/common/notifications.h"
 #include "backup_model.h"
 #include "framework/wnd.h"
 #include "update_fixture.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "agent/admagent.h"
-#include "agent/services/backup_parsers.h"
+#include "agent/services/backup/backup_parsers.h"
 #include "fuzz_harness.h"
 #include "services_messages.h"
 

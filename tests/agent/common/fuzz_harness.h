@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "agent/services/parsers.h"
+#include "agent/services/common/parsers.h"
 #include "services_messages.h"
 
 namespace fuzz {

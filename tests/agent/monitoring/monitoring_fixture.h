@@ -10,12 +10,12 @@
 
 #include "agent/admagent.h"
 #include "agent/core/dbserver.h"
-#include "agent/services/alerts.h"
-#include "agent/services/connected_users.h"
-#include "agent/services/engine_state.h"
-#include "agent/services/notifications.h"
-#include "agent/services/parsers.h"
-#include "agent/services/sessions.h"
+#include "agent/services/monitoring/alerts.h"
+#include "agent/services/monitoring/connected_users.h"
+#include "agent/services/monitoring/engine_state.h"
+#include "agent/services/common/notifications.h"
+#include "agent/services/common/parsers.h"
+#include "agent/services/monitoring/sessions.h"
 #include "framework/wnd.h"
 #include "services_messages.h"
 

@@ -4,8 +4,8 @@
 // reads each pushed message from the update connection and hands it on.
 #include <gtest/gtest.h>
 
-#include "agent/services/cooperative_lock.h"
-#include "agent/services/engine_state.h"
+#include "agent/services/common/cooperative_lock.h"
+#include "agent/services/monitoring/engine_state.h"
 #include "log_tail.h"
 #include "services_fixture.h"
 

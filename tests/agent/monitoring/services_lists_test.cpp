@@ -3,10 +3,10 @@
 // than the client's).
 #include <gtest/gtest.h>
 
-#include "agent/services/alert_setups.h"
-#include "agent/services/alerts.h"
-#include "agent/services/connected_users.h"
-#include "agent/services/sessions.h"
+#include "agent/services/monitoring/alert_setups.h"
+#include "agent/services/monitoring/alerts.h"
+#include "agent/services/monitoring/connected_users.h"
+#include "agent/services/monitoring/sessions.h"
 #include "log_tail.h"
 #include "services_fixture.h"
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "agent/admagent.h"
-#include "agent/services/parsers.h"
-#include "agent/services/requests.h"
+#include "agent/services/common/parsers.h"
+#include "agent/services/common/requests.h"
 #include "services_messages.h"
 
 namespace {

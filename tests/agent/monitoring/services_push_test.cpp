@@ -9,9 +9,9 @@
 
 #include "agent/core/process_objects.h"
 #include "agent/core/update_queue.h"
-#include "agent/services/notifications.h"
-#include "agent/services/session.h"
-#include "agent/services/update_records.h"
+#include "agent/services/common/notifications.h"
+#include "agent/services/monitoring/session.h"
+#include "agent/services/common/update_records.h"
 #include "framework/wnd.h"
 #include "log_tail.h"
 #include "services_model.h"

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "agent/core/wire.h"
-#include "agent/services/databases.h"
-#include "agent/services/parsers.h"
-#include "agent/services/report_file.h"
-#include "agent/services/reports.h"
+#include "agent/services/resources/databases.h"
+#include "agent/services/common/parsers.h"
+#include "agent/services/reports/report_file.h"
+#include "agent/services/reports/reports.h"
 #include "connect_fixture.h"
 #include "log_tail.h"
 #include "reports_model.h"

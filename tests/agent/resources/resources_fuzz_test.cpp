@@ -2,9 +2,9 @@
 // mutated messages through the fuzz harness: a clean status for each, nothing
 // left behind by a malformed one, never a read past the bytes received.
 #include "agent/admagent.h"
-#include "agent/services/owned_lists.h"
-#include "agent/services/report_parsers.h"
-#include "agent/services/resource_parsers.h"
+#include "agent/services/common/owned_lists.h"
+#include "agent/services/reports/report_parsers.h"
+#include "agent/services/resources/resource_parsers.h"
 #include "fuzz_harness.h"
 
 namespace {

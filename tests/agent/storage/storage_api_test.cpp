@@ -10,7 +10,7 @@
 #include "agent/admagent.h"
 #include "agent/core/client_agent.h"
 #include "agent/core/process_objects.h"
-#include "agent/services/service_status.h"
+#include "agent/services/common/service_status.h"
 #include "framework/wnd.h"
 #include "log_tail.h"
 #include "resources_model.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "agent/services/spaces.h"
+#include "agent/services/storage/spaces.h"
 #include "services_fixture.h"
 #include "storage_model.h"
 

@@ -3,8 +3,8 @@
 // behind by a malformed one, texts within their fields, never a read past the
 // bytes received.
 #include "agent/admagent.h"
-#include "agent/services/owned_lists.h"
-#include "agent/services/storage_parsers.h"
+#include "agent/services/common/owned_lists.h"
+#include "agent/services/storage/storage_parsers.h"
 #include "fuzz_harness.h"
 
 namespace {

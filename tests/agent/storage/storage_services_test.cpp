@@ -4,10 +4,10 @@
 // reaches a spaces window as raw values, mirroring, the lock and the statuses.
 #include <gtest/gtest.h>
 
-#include "agent/services/engine_state.h"
-#include "agent/services/service_status.h"
-#include "agent/services/storage_records.h"
-#include "agent/services/update_records.h"
+#include "agent/services/monitoring/engine_state.h"
+#include "agent/services/common/service_status.h"
+#include "agent/services/storage/storage_records.h"
+#include "agent/services/common/update_records.h"
 #include "log_tail.h"
 #include "services_messages.h"
 #include "storage_fixture.h"

@@ -3,7 +3,7 @@
 // reach the Server Agent are the rounded ones. Also the databases of a space.
 #include <gtest/gtest.h>
 
-#include "agent/services/service_status.h"
+#include "agent/services/common/service_status.h"
 #include "resources_model.h"
 #include "storage_fixture.h"
 
