@@ -236,6 +236,7 @@ void Simulator::Answer(Session& session) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       requests_.push_back(request);
+      ++requestCounts_[request.code];
       changed_.notify_all();
     }
     Reply reply = HandlerFor(request.code)(request);
@@ -283,6 +284,11 @@ bool Simulator::WaitForSessions(int count, DWORD timeoutMs) {
 bool Simulator::WaitForEndedSessions(int count, DWORD timeoutMs) {
   std::unique_lock<std::mutex> lock(mutex_);
   return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return ended_ >= count; });
+}
+
+bool Simulator::WaitForRequests(int32_t code, int count, DWORD timeoutMs) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return requestCounts_[code] >= count; });
 }
 
 int Simulator::OpenedSessions() {

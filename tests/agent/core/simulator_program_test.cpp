@@ -71,7 +71,7 @@ class SimulatorProgram {
 
 TEST(SimulatorProgramRun, CarriesRequestsOfAConnectionMadeThroughTheDirectory) {
   SimulatorProgram program;
-  ASSERT_TRUE(program.Start("--segment 4"));
+  ASSERT_TRUE(program.Start("--echo --segment 4"));
   std::string line = program.FirstLine();
   const std::string prefix = "agentsim: listening on 127.0.0.1:";
   ASSERT_EQ(0u, line.find(prefix)) << line;
