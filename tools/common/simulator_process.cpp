@@ -1,0 +1,116 @@
+#include "simulator_process.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+const char kListening[] = "agentsim: listening on 127.0.0.1:";
+
+// An inheritable copy of one of this process's standard handles.
+HANDLE InheritableCopy(DWORD which) {
+  HANDLE copy = nullptr;
+  HANDLE own = GetStdHandle(which);
+  if (own && own != INVALID_HANDLE_VALUE)
+    DuplicateHandle(GetCurrentProcess(), own, GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS);
+  return copy;
+}
+
+}  // namespace
+
+std::string ProgramBesideThisOne(const char* program) {
+  char path[MAX_PATH];
+  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string folder(path, length);
+  return folder.substr(0, folder.find_last_of("\\/") + 1) + program;
+}
+
+SimulatorProcess::~SimulatorProcess() { Finish(); }
+
+bool SimulatorProcess::Start(const std::string& arguments, const std::string& firstLine, DWORD timeoutMs,
+                             const std::string& program) {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE childIn = nullptr;
+  HANDLE childOut = nullptr;
+  if (!CreatePipe(&childIn, &input_, &inherit, 0)) return false;
+  if (!CreatePipe(&outputPipe_, &childOut, &inherit, 0)) {
+    CloseHandle(childIn);
+    return false;
+  }
+  SetHandleInformation(input_, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(outputPipe_, HANDLE_FLAG_INHERIT, 0);
+  HANDLE childErr = InheritableCopy(STD_ERROR_HANDLE);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = childIn;
+  startup.hStdOutput = childOut;
+  startup.hStdError = childErr ? childErr : childOut;
+  std::string line = "\"" + (program.empty() ? ProgramBesideThisOne("agentsim.exe") : program) + "\" " + arguments;
+  bool started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process_);
+  CloseHandle(childIn);
+  CloseHandle(childOut);
+  if (childErr) CloseHandle(childErr);
+  if (!started) {
+    process_ = PROCESS_INFORMATION{};
+    return false;
+  }
+  if (!firstLine.empty() && !Send(firstLine)) return false;
+  return ReadListeningLine(timeoutMs);
+}
+
+// Reads what the program prints until its listening line (or its end, or the
+// time-out); the port is taken from that line.
+bool SimulatorProcess::ReadListeningLine(DWORD timeoutMs) {
+  ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  for (;;) {
+    size_t found = output_.find(kListening);
+    if (found != std::string::npos && output_.find('\n', found) != std::string::npos) {
+      port_ = std::atoi(output_.c_str() + found + std::strlen(kListening));
+      return port_ > 0;
+    }
+    DWORD available = 0;
+    if (!PeekNamedPipe(outputPipe_, nullptr, 0, nullptr, &available, nullptr)) return false;  // it ended
+    if (available == 0) {
+      if (GetTickCount64() > deadline) return false;
+      Sleep(10);
+      continue;
+    }
+    char buffer[256];
+    DWORD read = 0;
+    if (!ReadFile(outputPipe_, buffer, available < sizeof buffer ? available : sizeof buffer, &read, nullptr)) return false;
+    output_.append(buffer, read);
+  }
+}
+
+bool SimulatorProcess::Send(const std::string& line) {
+  if (!input_) return false;
+  std::string bytes = line + "\n";
+  DWORD written = 0;
+  bool sent = WriteFile(input_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+              written == bytes.size();
+  SecureZeroMemory(&bytes[0], bytes.size());  // the first line may be a password
+  return sent;
+}
+
+int SimulatorProcess::Finish(DWORD timeoutMs) {
+  if (input_) CloseHandle(input_);
+  input_ = nullptr;
+  int code = -1;
+  if (process_.hProcess) {
+    if (WaitForSingleObject(process_.hProcess, timeoutMs) == WAIT_OBJECT_0) {
+      DWORD exitCode = 0;
+      GetExitCodeProcess(process_.hProcess, &exitCode);
+      code = static_cast<int>(exitCode);
+    } else {
+      TerminateProcess(process_.hProcess, 99);
+      WaitForSingleObject(process_.hProcess, timeoutMs);
+    }
+    CloseHandle(process_.hProcess);
+    CloseHandle(process_.hThread);
+    process_ = PROCESS_INFORMATION{};
+  }
+  if (outputPipe_) CloseHandle(outputPipe_);
+  outputPipe_ = nullptr;
+  return code;
+}
