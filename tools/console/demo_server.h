@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "simulator_process.h"
+#include "child_process.h"
 
 class DemoServer {
  public:

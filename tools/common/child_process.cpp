@@ -1,4 +1,4 @@
-#include "simulator_process.h"
+#include "child_process.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +14,19 @@ HANDLE InheritableCopy(DWORD which) {
   if (own && own != INVALID_HANDLE_VALUE)
     DuplicateHandle(GetCurrentProcess(), own, GetCurrentProcess(), &copy, 0, TRUE, DUPLICATE_SAME_ACCESS);
   return copy;
+}
+
+// Appends what has arrived in the pipe without waiting: the bytes read, or -1
+// when every writer has closed it.
+int ReadAvailable(HANDLE pipe, std::string* into) {
+  DWORD available = 0;
+  if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return -1;
+  if (available == 0) return 0;
+  char buffer[4096];
+  DWORD read = 0;
+  if (!ReadFile(pipe, buffer, available < sizeof buffer ? available : sizeof buffer, &read, nullptr)) return -1;
+  into->append(buffer, read);
+  return static_cast<int>(read);
 }
 
 }  // namespace
@@ -69,17 +82,12 @@ bool SimulatorProcess::ReadListeningLine(DWORD timeoutMs) {
       port_ = std::atoi(output_.c_str() + found + std::strlen(kListening));
       return port_ > 0;
     }
-    DWORD available = 0;
-    if (!PeekNamedPipe(outputPipe_, nullptr, 0, nullptr, &available, nullptr)) return false;  // it ended
-    if (available == 0) {
+    int read = ReadAvailable(outputPipe_, &output_);
+    if (read < 0) return false;  // it ended
+    if (read == 0) {
       if (GetTickCount64() > deadline) return false;
       Sleep(10);
-      continue;
     }
-    char buffer[256];
-    DWORD read = 0;
-    if (!ReadFile(outputPipe_, buffer, available < sizeof buffer ? available : sizeof buffer, &read, nullptr)) return false;
-    output_.append(buffer, read);
   }
 }
 
@@ -113,4 +121,61 @@ int SimulatorProcess::Finish(DWORD timeoutMs) {
   if (outputPipe_) CloseHandle(outputPipe_);
   outputPipe_ = nullptr;
   return code;
+}
+
+ProgramRun RunProgram(const std::string& commandLine, const std::string& input, DWORD timeoutMs) {
+  ProgramRun run;
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  HANDLE inRead, inWrite, outRead, outWrite;
+  if (!CreatePipe(&inRead, &inWrite, &inherit, 0)) return run;
+  if (!CreatePipe(&outRead, &outWrite, &inherit, 0)) {
+    CloseHandle(inRead);
+    CloseHandle(inWrite);
+    return run;
+  }
+  SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
+  SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESTDHANDLES;
+  startup.hStdInput = inRead;
+  startup.hStdOutput = outWrite;
+  startup.hStdError = outWrite;
+  PROCESS_INFORMATION process{};
+  std::string line = commandLine;
+  bool started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
+  CloseHandle(inRead);
+  CloseHandle(outWrite);
+  if (started) {
+    DWORD written = 0;
+    WriteFile(inWrite, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
+  }
+  CloseHandle(inWrite);
+  if (!started) {
+    CloseHandle(outRead);
+    return run;
+  }
+  // Reads until the program has ended and its output is drained, or the time is up.
+  ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  bool ended = false;
+  for (;;) {
+    int read = ReadAvailable(outRead, &run.output);
+    if (read < 0) break;
+    if (read > 0) continue;
+    if (ended) break;
+    ended = WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0;
+    if (!ended && GetTickCount64() > deadline) break;
+  }
+  CloseHandle(outRead);
+  if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) {
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    run.exitCode = static_cast<int>(code);
+  } else {
+    TerminateProcess(process.hProcess, 99);
+    WaitForSingleObject(process.hProcess, 5000);
+  }
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return run;
 }

@@ -1,13 +1,15 @@
-// agentsim.exe as a child process, the way a console is tried against a
-// Server Agent in another process: started with its arguments (and, for
-// --user, the password as the first line of its input), its port read from the
-// line it prints, script lines sent to its input, ended by closing the input.
-// Its error output is the caller's.
+// Programs of the build run as child processes: agentsim.exe the way a console
+// is tried against a Server Agent in another process, and any program run to
+// its end with its output collected.
 #pragma once
 #include <windows.h>
 
 #include <string>
 
+// agentsim.exe started with its arguments (and, for --user, the password as
+// the first line of its input), its port read from the line it prints, script
+// lines sent to its input, ended by closing the input. Its error output is the
+// caller's.
 class SimulatorProcess {
  public:
   SimulatorProcess() = default;
@@ -41,3 +43,12 @@ class SimulatorProcess {
 
 // The full path of a program in the folder of the running one.
 std::string ProgramBesideThisOne(const char* program);
+
+struct ProgramRun {
+  int exitCode = -1;   // -1: it did not start, or was ended after the time-out
+  std::string output;  // standard output and standard error, as they came
+};
+
+// Runs a command line to its end with input on its standard input.
+ProgramRun RunProgram(const std::string& commandLine, const std::string& input = std::string(),
+                      DWORD timeoutMs = 60000);
