@@ -1,5 +1,6 @@
 // The hostdir tool: argument errors, the directory and login commands, and the
 // program run as a process.
+#include "child_process.h"
 #include "commands.h"
 #include "test_registry.h"
 
@@ -266,59 +267,26 @@ TEST_F(Hostdir, NoPasswordToReadSavesNothing)
 }
 
 // Runs hostdir.exe with `input` on its standard input; collects both outputs.
-Result RunProgram(const std::string& commandLine, const std::string& input)
+Result RunHostdir(const std::string& arguments, const std::string& input)
 {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE inRead, inWrite, outRead, outWrite;
-    EXPECT_TRUE(CreatePipe(&inRead, &inWrite, &inherit, 0));
-    EXPECT_TRUE(CreatePipe(&outRead, &outWrite, &inherit, 0));
-    SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = inRead;
-    startup.hStdOutput = outWrite;
-    startup.hStdError = outWrite;
-    PROCESS_INFORMATION process{};
-    std::string line = "hostdir.exe " + commandLine;
-    Result result{-1, "", ""};
-    if (!CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process)) {
-        ADD_FAILURE() << "hostdir.exe did not start: " << GetLastError();
-        return result;
-    }
-    CloseHandle(inRead);
-    CloseHandle(outWrite);
-    DWORD written = 0;
-    WriteFile(inWrite, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
-    CloseHandle(inWrite);
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(outRead, buffer, sizeof buffer, &read, nullptr) && read > 0) result.out.append(buffer, read);
-    CloseHandle(outRead);
-    WaitForSingleObject(process.hProcess, INFINITE);
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    result.code = static_cast<int>(code);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-    return result;
+    ProgramRun run = RunProgram("\"" + ProgramBesideThisOne("hostdir.exe") + "\" " + arguments, input);
+    return {run.exitCode, run.output, ""};
 }
 
 TEST_F(Hostdir, ProgramReadsThePasswordFromItsInput)
 {
     std::string host = Host("process");
-    Result saved = RunProgram("add-login " + host + " dbadmin", "piped-secret\r\n");
+    Result saved = RunHostdir("add-login " + host + " dbadmin", "piped-secret\r\n");
     EXPECT_EQ(0, saved.code) << saved.out;
     NetrcEntry entry = MakeLogin(host, "", "", "");
     ASSERT_EQ(VDRLREG_OK, VdrlRegNetrc(VDRLREG_NETRC_READ, &entry));
     EXPECT_STREQ("piped-secret", entry.password);
 
-    Result refused = RunProgram("add-server " + std::string(19, 'x') + " host", "");
+    Result refused = RunHostdir("add-server " + std::string(19, 'x') + " host", "");
     EXPECT_EQ(hostdir::kBadValue, refused.code);
     EXPECT_TRUE(Has(refused.out, "is longer than 18 characters")) << refused.out;
 
-    Result help = RunProgram("--help", "");
+    Result help = RunHostdir("--help", "");
     EXPECT_EQ(hostdir::kSuccess, help.code);
     EXPECT_TRUE(Has(help.out, "usage: hostdir")) << help.out;
 }
@@ -327,7 +295,7 @@ TEST_F(Hostdir, ProgramNeverShowsAPipedPassword)
 {
     for (const char* typed : {"Zq9-piped-ok\r\n", "Zq9-piped-but-too-long\r\n"}) {
         std::string host = Host("quiet");
-        Result result = RunProgram("add-login " + host + " dbadmin", typed);
+        Result result = RunHostdir("add-login " + host + " dbadmin", typed);
         EXPECT_FALSE(Has(result.out, "Zq9")) << result.out;
     }
 }

@@ -56,13 +56,13 @@ class Arguments {
     *value = static_cast<int32_t>(parsed);
     return true;
   }
-  bool Seconds(const char* what, int32_t* milliseconds) {
-    if (!Present(what)) return false;
+  bool Seconds(int32_t* milliseconds) {
+    if (!Present("a number of seconds")) return false;
     const std::string& word = words_[next_++];
     char* end = nullptr;
     double seconds = std::strtod(word.c_str(), &end);
     if (word.empty() || *end != '\0' || !(seconds >= 0) || seconds > 3600) {
-      *error_ = std::string(what) + " must be a number of seconds from 0 to 3600, not \"" + word + "\"";
+      *error_ = "needs a number of seconds from 0 to 3600, not \"" + word + "\"";
       return false;
     }
     *milliseconds = static_cast<int32_t>(std::lround(seconds * 1000));
@@ -109,7 +109,7 @@ bool ReadArguments(Arguments& a, Step* step) {
   };
   switch (step->kind) {
     case Kind::Wait:
-      if (!a.Seconds("a number of seconds", &n)) return false;
+      if (!a.Seconds(&n)) return false;
       step->numbers.push_back(n);
       break;
     case Kind::AwaitRequest:

@@ -111,7 +111,7 @@ bool ScriptRunner::AwaitRequest(int32_t code, int count) {
     awaited = count ? count : awaited + 1;
     wanted = awaited;
   }
-  while (!simulator_.WaitForRequests(code, wanted, kAwaitSliceMs))
+  while (!simulator_.WaitForAnswered(code, wanted, kAwaitSliceMs))
     if (Stopped()) return false;
   return !Stopped();
 }
