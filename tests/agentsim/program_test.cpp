@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "child_process.h"
+#include "subprocess.h"
 
 namespace {
 

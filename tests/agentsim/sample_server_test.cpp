@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "agent/admagent.h"
-#include "child_process.h"
+#include "subprocess.h"
 #include "sample_server.h"
 #include "script_runner.h"
 #include "simulator.h"

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "child_process.h"
+#include "subprocess.h"
 
 namespace {
 

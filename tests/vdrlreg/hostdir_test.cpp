@@ -1,6 +1,6 @@
 // The hostdir tool: argument errors, the directory and login commands, and the
 // program run as a process.
-#include "child_process.h"
+#include "subprocess.h"
 #include "commands.h"
 #include "test_registry.h"
 

@@ -5,7 +5,7 @@
 #pragma once
 #include <string>
 
-#include "child_process.h"
+#include "subprocess.h"
 
 class DemoServer {
  public:

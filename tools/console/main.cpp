@@ -170,7 +170,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc > 1) {
-    fprintf(stderr, "console: unexpected argument %s\n%s", argv[1], kUsage);
+    fprintf(stderr, "console: it takes no arguments but --help\n%s", kUsage);
     return 2;
   }
   setvbuf(stdout, nullptr, _IONBF, 0);

@@ -1,4 +1,4 @@
-#include "child_process.h"
+#include "subprocess.h"
 
 #include <cstdlib>
 #include <cstring>
