@@ -34,7 +34,7 @@ void FillBackup(BackupModel& backup) {
 const char SampleServer::kPushName[] = "agentsim";
 
 SampleServer::SampleServer(Simulator& simulator, const std::string& user, const std::string& password)
-    : simulator_(simulator), services_(simulator, kPushName), resources_(simulator), reports_(simulator, kPushName),
+    : services_(simulator, kPushName), resources_(simulator), reports_(simulator, kPushName),
       storage_(simulator, kPushName), backup_(simulator, kPushName) {
   SampleIdentity(user, password).Install(simulator);
   FillServices(services_);

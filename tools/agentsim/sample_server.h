@@ -26,12 +26,10 @@ class SampleServer {
   SampleServer(const SampleServer&) = delete;
   SampleServer& operator=(const SampleServer&) = delete;
 
-  Simulator& Peer() { return simulator_; }
   ServicesModel& Services() { return services_; }
   BackupModel& Backup() { return backup_; }
 
  private:
-  Simulator& simulator_;
   ServicesModel services_;
   ResourcesModel resources_;
   ReportsModel reports_;

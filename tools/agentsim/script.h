@@ -30,7 +30,7 @@ struct Step {
     GoAway,
   };
   Kind kind;
-  int line = 0;
+  int line = 0;  // the script line it came from; 0 for a line of input
   std::vector<int32_t> numbers;
   std::vector<std::string> texts;
   bool hasNumber = false;  // AlertFire: an alert with a number and a text

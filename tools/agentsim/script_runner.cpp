@@ -20,6 +20,9 @@ ServicesModel::AlertEntry AlertOf(const Step& step) {
   return alert;
 }
 
+// Where a step comes from, for a report: its script line, or the input.
+std::string Where(const Step& step) { return step.line ? "line " + std::to_string(step.line) : "input"; }
+
 // A session arrives (or, with an id already listed, is replaced).
 void StartSession(ServicesModel& services, const Step& step) {
   std::vector<ServicesModel::SessionEntry> sessions = services.Sessions();
@@ -137,7 +140,7 @@ void ScriptRunner::Apply(const Step& step) {
       if (server_)
         ApplyToModels(step);
       else
-        report_ << "agentsim: line " << step.line << ": the step needs the sample server (not --echo)\n";
+        report_ << "agentsim: " << Where(step) << ": the step needs the sample server (not --echo)\n";
   }
   report_.flush();
 }
@@ -152,7 +155,7 @@ void ScriptRunner::ApplyToModels(const Step& step) {
     case Kind::SessionStart: StartSession(services, step); break;
     case Kind::SessionEnd:
       if (!EndSession(services, step.numbers[0]))
-        report_ << "agentsim: line " << step.line << ": session-end: no session " << step.numbers[0] << "\n";
+        report_ << "agentsim: " << Where(step) << ": session-end: no session " << step.numbers[0] << "\n";
       break;
     case Kind::AlertFire: services.FireAlert(AlertOf(step)); break;
     case Kind::AlertClear: services.ClearAlert(step.numbers[0]); break;
@@ -167,7 +170,7 @@ void ScriptRunner::ApplyToModels(const Step& step) {
     case Kind::BackupComplete: {
       BackupModel& backup = server_->Backup();
       bool advanced = step.kind == Kind::BackupAdvance ? backup.Advance(step.numbers[0]) : backup.Complete();
-      if (!advanced) report_ << "agentsim: line " << step.line << ": the backup queue is empty\n";
+      if (!advanced) report_ << "agentsim: " << Where(step) << ": the backup queue is empty\n";
       break;
     }
     default: break;
