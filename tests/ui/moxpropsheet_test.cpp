@@ -1,0 +1,2 @@
+// MoxPropertySheet: its menus, help, help mode, dismissal and modeless creation.
+#include "pages_fixture.h"
