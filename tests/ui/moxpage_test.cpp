@@ -2,6 +2,7 @@
 // menu, help through the application's Help command, the sheet's buttons and
 // the group-box helpers, driven by synthesised input where a user would act.
 #include "pages_fixture.h"
+#include "window/ui_script.h"
 
 namespace pagetest {
 namespace {
@@ -147,7 +148,6 @@ TEST_F(PagesTest, ARightClickOnAPageControlFocusesItAndOpensItsMenu) {
   };
   std::vector<std::vector<msgseq::Expected>> expected;
   std::vector<std::vector<MenuItem>> menus;
-  std::vector<HWND> focus;
   script.When(SheetShown(), [&] {
     rec.Watch(one.m_hWnd, "page");
     ::OpenClipboard(frame->m_hWnd);
@@ -169,7 +169,9 @@ TEST_F(PagesTest, ARightClickOnAPageControlFocusesItAndOpensItsMenu) {
         .When([&] { return rec.Saw(WM_RBUTTONUP, c.nID ? "control" : "page"); },
               [&] {
                 menus.push_back(one.items);
-                focus.push_back(::GetFocus());
+                if (c.nID) {
+                  EXPECT_EQ(Item(one, c.nID), ::GetFocus()) << c.what;
+                }
                 EXPECT_EQ(c.menu.empty() ? 0 : 1, one.shown) << c.what;
                 const char* receiver = c.nID ? "control" : "page";
                 std::vector<msgseq::Expected> seq = {{WM_RBUTTONDOWN, kPosted, receiver, 0, 0},
@@ -191,8 +193,6 @@ TEST_F(PagesTest, ARightClickOnAPageControlFocusesItAndOpensItsMenu) {
   EXPECT_EQ(cases[0].menu, menus[0]);
   EXPECT_EQ(cases[1].menu, menus[1]);
   EXPECT_TRUE(menus[2].empty());
-  EXPECT_EQ(Item(one, IDC_LINE), focus[0]);
-  EXPECT_EQ(Item(one, IDC_SHOWN), focus[1]);
 }
 
 TEST_F(PagesTest, HelpForAPageControlAndASheetButtonGoesThroughTheHelpCommand) {
@@ -260,6 +260,127 @@ TEST_F(PagesTest, HelpForAPageControlAndASheetButtonGoesThroughTheHelpCommand) {
     EXPECT_EQ(expected[i].command, g_helpCalls[i].command);
     EXPECT_EQ(expected[i].block, g_helpCalls[i].block);
   }
+}
+
+// A page with the group-box helpers in reach.
+class CGroupPage : public MoxPropertyPage {
+ public:
+  CGroupPage() : MoxPropertyPage(IDD_PAGE_ONE, 0) {}
+  CWnd* InGroup(CWnd* pGroup, CPoint point) { return getControlInGroupBox(pGroup, point); }
+  CWnd* Visible(CPoint point) { return getVisibleControl(point); }
+  BOOL GroupBox(CWnd* pWnd) { return isGroupBox(pWnd); }
+};
+
+TEST_F(PagesTest, ButtonOperationsFindTheSheetsButtonsByID) {
+  // A stand-in for the wizard sheet: a window with the wizard's buttons.
+  CWnd wizard;
+  ASSERT_TRUE(wizard.CreateEx(0, nullptr, "Wizard", WS_POPUP | WS_VISIBLE, 100, 100, 400, 300, nullptr, nullptr));
+  for (int nID : {ID_WIZBACK, ID_WIZNEXT, ID_WIZFINISH, IDCANCEL})
+    ::CreateWindowExA(0, "BUTTON", "b", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, wizard.m_hWnd,
+                      reinterpret_cast<HMENU>(static_cast<UINT_PTR>(nID)), nullptr, nullptr);
+  MoxPropertyPage page(&help, IDD_PAGE_TWO, 0);
+  EXPECT_FALSE(page.HideButton(ID_WIZFINISH));  // not on a sheet yet
+  ASSERT_TRUE(page.Create(IDD_PAGE_TWO, &wizard));
+  HWND hFinish = Item(wizard, ID_WIZFINISH), hBack = Item(wizard, ID_WIZBACK);
+  EXPECT_TRUE(page.HideButton(ID_WIZFINISH));
+  EXPECT_FALSE(::IsWindowVisible(hFinish));
+  EXPECT_TRUE(page.ShowButton(ID_WIZFINISH));
+  EXPECT_TRUE(::IsWindowVisible(hFinish));
+  EXPECT_TRUE(page.EnableButton(ID_WIZBACK, FALSE));
+  EXPECT_FALSE(::IsWindowEnabled(hBack));
+  EXPECT_TRUE(page.EnableButton(ID_WIZBACK, TRUE));
+  EXPECT_TRUE(::IsWindowEnabled(hBack));
+  for (int nID : {ID_APPLY_NOW, IDC_OTHER}) {  // a button the sheet lacks; a control of the page itself
+    EXPECT_FALSE(page.HideButton(nID)) << nID;
+    EXPECT_FALSE(page.ShowButton(nID)) << nID;
+    EXPECT_FALSE(page.EnableButton(nID, FALSE)) << nID;
+  }
+  EXPECT_TRUE(::IsWindowEnabled(Item(page, IDC_OTHER)));
+  // The wizard notifications let the sheet move on and end by default.
+  EXPECT_EQ(0, page.OnWizardBack());
+  EXPECT_EQ(0, page.OnWizardNext());
+  EXPECT_EQ(FALSE, page.OnWizardFinish());
+  page.DestroyWindow();
+  wizard.DestroyWindow();
+}
+
+TEST_F(PagesTest, GroupBoxHelpersLookThroughTheGroupBoxOrSkipHiddenControls) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, nullptr, "Sheet", WS_POPUP | WS_VISIBLE, 100, 100, 500, 400, nullptr, nullptr));
+  CGroupPage page;
+  ASSERT_TRUE(page.Create(IDD_PAGE_ONE, &parent));
+  page.ShowWindow(SW_SHOW);
+  CWnd* pGroup = page.GetDlgItem(IDC_OPTIONS);
+  const CPoint onHidden = uiinput::CentreOf(Item(page, IDC_HIDDEN));
+  const CPoint onShown = uiinput::CentreOf(Item(page, IDC_SHOWN));
+  CRect group;
+  pGroup->GetWindowRect(&group);
+  const CPoint inGroupOnly(group.right - 3, group.bottom - 3);
+  EXPECT_TRUE(page.GroupBox(pGroup));
+  EXPECT_FALSE(page.GroupBox(page.GetDlgItem(IDC_BROWSE)));
+  const struct {
+    CPoint point;
+    int inGroup;  // what getControlInGroupBox finds (0: nothing)
+    int visible;  // what getVisibleControl finds
+  } cases[] = {
+      {onHidden, IDC_HIDDEN, IDC_OPTIONS},  // hidden controls count only in the group-box search
+      {onShown, IDC_SHOWN, IDC_OPTIONS},    // the group box comes first in Z order
+      {inGroupOnly, 0, IDC_OPTIONS},
+      {uiinput::CentreOf(Item(page, IDC_BROWSE)), IDC_BROWSE, IDC_BROWSE},
+  };
+  for (const auto& c : cases) {
+    CWnd* pIn = page.InGroup(pGroup, c.point);
+    CWnd* pVisible = page.Visible(c.point);
+    EXPECT_EQ(c.inGroup, pIn ? pIn->GetDlgCtrlID() : 0) << c.point.x << "," << c.point.y;
+    EXPECT_EQ(c.visible, pVisible ? pVisible->GetDlgCtrlID() : 0) << c.point.x << "," << c.point.y;
+  }
+  EXPECT_EQ(nullptr, page.Visible(CPoint(1, 1)));
+  page.DestroyWindow();
+  parent.DestroyWindow();
+}
+
+TEST_F(PagesTest, AltKeysGoToTheParentFrameAndCtrlShiftKeysPressCtrlFirst) {
+  msgseq::Recorder rec({WM_KEYDOWN, WM_SYSCOMMAND});
+  HWND readdressed = nullptr, kept = nullptr, hLine = nullptr;
+  MoxPropertyPage loose(&help, IDD_PAGE_TWO, 0);
+  MoxPropertySheet frameless(&help, "Loose");
+  frameless.AddPage(&loose);
+  script.When(SheetShown(), [&] {
+    hLine = Item(one, IDC_LINE);
+    rec.Watch(hLine, "line");
+    rec.Watch(one.m_hWnd, "page");
+    {
+      MSG alt = {hLine, WM_SYSKEYDOWN, 'X', 0x20000001, 0, {0, 0}};
+      one.PreTranslateMessage(&alt);
+      readdressed = alt.hwnd;
+      ASSERT_TRUE(frameless.Create());
+      HWND hOther = Item(loose, IDC_OTHER);
+      MSG own = {hOther, WM_SYSKEYDOWN, 'X', 0x20000001, 0, {0, 0}};
+      loose.PreTranslateMessage(&own);
+      kept = own.hwnd == hOther ? hOther : nullptr;
+      frameless.DestroyWindow();
+    }
+    {
+      uitest::KeysDown ctrlShift({VK_CONTROL, VK_SHIFT});
+      MSG key = {hLine, WM_KEYDOWN, 'K', 1, 0, {0, 0}};
+      one.PreTranslateMessage(&key);
+    }
+    {
+      uitest::KeysDown shift({VK_SHIFT});
+      MSG shiftF1 = {hLine, WM_KEYDOWN, VK_F1, 1, 0, {120, 345}};
+      EXPECT_TRUE(one.PreTranslateMessage(&shiftF1));
+    }
+    sheet.PostMessage(WM_COMMAND, IDCANCEL);
+  });
+  script.Start();
+  EXPECT_EQ(IDCANCEL, sheet.DoModal());
+  EXPECT_TRUE(script.Finished());
+  EXPECT_EQ(frame->m_hWnd, readdressed);
+  EXPECT_NE(nullptr, kept);
+  EXPECT_TRUE(rec.Matches({
+      {WM_KEYDOWN, kSent | kWParam | kLParam, "line", VK_CONTROL, 0},
+      {WM_SYSCOMMAND, kSent | kWParam | kLParam, "page", SC_CONTEXTHELP, MAKELPARAM(120, 345)},
+  }));
 }
 
 }  // namespace
