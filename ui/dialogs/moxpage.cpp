@@ -63,6 +63,12 @@ MoxPropertyPage::MoxPropertyPage(LPCSTR lpszTemplateName, UINT nIDCaption)
 
 MoxPropertyPage::~MoxPropertyPage() {}
 
+void MoxPropertyPage::SetContextHelp(MoxHelp* pHelp) { m_pHelp = pHelp; }
+MoxHelp* MoxPropertyPage::GetContextHelp() const { return m_pHelp; }
+int MoxPropertyPage::GetID() const { return m_nPageID; }
+void MoxPropertyPage::SetPictureIndex(unsigned int nIndex) { m_nPictureIndex = nIndex; }
+unsigned int MoxPropertyPage::GetPictureIndex() const { return m_nPictureIndex; }
+
 void MoxPropertyPage::DoDataExchange(CDataExchange*) {}
 
 void MoxPropertyPage::OnOK() { CPropertyPage::OnOK(); }

@@ -18,12 +18,12 @@ class MOX_API MoxPropertyPage : public CPropertyPage {
   MoxPropertyPage(LPCSTR lpszTemplateName, UINT nIDCaption);
   ~MoxPropertyPage() override;
 
-  void SetContextHelp(MoxHelp* pHelp) { m_pHelp = pHelp; }
-  MoxHelp* GetContextHelp() const { return m_pHelp; }
+  void SetContextHelp(MoxHelp* pHelp);
+  MoxHelp* GetContextHelp() const;
   // The template ID given to the constructor; 0 for a page made from a template name.
-  int GetID() const { return m_nPageID; }
-  void SetPictureIndex(unsigned int nIndex) { m_nPictureIndex = nIndex; }
-  unsigned int GetPictureIndex() const { return m_nPictureIndex; }
+  int GetID() const;
+  void SetPictureIndex(unsigned int nIndex);
+  unsigned int GetPictureIndex() const;
 
   BOOL PreTranslateMessage(MSG* pMsg) override;
   void OnOK() override;

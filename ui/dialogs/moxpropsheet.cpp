@@ -25,6 +25,12 @@ MoxPropertySheet::MoxPropertySheet(MoxHelp* pHelp, LPCSTR pszCaption, CWnd* pPar
 
 MoxPropertySheet::~MoxPropertySheet() {}
 
+void MoxPropertySheet::SetContextHelp(MoxHelp* pHelp) { m_pHelp = pHelp; }
+HWND MoxPropertySheet::GetDefault() const { return m_hWndDefault; }
+void MoxPropertySheet::SetDefaultButton(HWND hWndOldFocus, HWND hWndNewFocus) {
+  CheckDefaultButton(hWndOldFocus, hWndNewFocus);
+}
+
 BOOL MoxPropertySheet::Create(CWnd* pParentWnd, DWORD dwStyle, DWORD dwExStyle) {
   if (m_hWnd) return FALSE;
   if (dwStyle == static_cast<DWORD>(-1)) dwStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE;

@@ -20,11 +20,11 @@ class MOX_API MoxPropertySheet : public CPropertySheet {
   // at the default position and owned by pParentWnd.
   BOOL Create(CWnd* pParentWnd = nullptr, DWORD dwStyle = static_cast<DWORD>(-1), DWORD dwExStyle = 0) override;
 
-  void SetContextHelp(MoxHelp* pHelp) { m_pHelp = pHelp; }
+  void SetContextHelp(MoxHelp* pHelp);
   // The push button that holds the default style because it has the focus; null when none does.
-  HWND GetDefault() const { return m_hWndDefault; }
+  HWND GetDefault() const;
   // The default-button check after the focus moved from hWndOldFocus to hWndNewFocus.
-  void SetDefaultButton(HWND hWndOldFocus, HWND hWndNewFocus) { CheckDefaultButton(hWndOldFocus, hWndNewFocus); }
+  void SetDefaultButton(HWND hWndOldFocus, HWND hWndNewFocus);
 
   // "What's This?" and "Help Topics" at the screen point, for the control.
   virtual void ShowContextMenu(CWnd* pControl, int x, int y);
