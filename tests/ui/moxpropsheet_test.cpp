@@ -25,13 +25,7 @@ TEST_F(PagesTest, TheSheetsMenuOffersHelpForItsButtonsAndNothingOverTheTabs) {
             [&] {
               HWND hMenuWnd = OpenMenuWindow();
               items = ItemsOf(reinterpret_cast<HMENU>(::SendMessageA(hMenuWnd, MN_GETHMENU, 0, 0)));
-              CRect area, menu;
-              sheet.GetWindowRect(&area);
-              ::GetWindowRect(hMenuWnd, &menu);
-              area.UnionRect(&area, &menu);
-              area.InflateRect(8, 8);
-              ::UpdateWindow(hMenuWnd);  // painted before it is captured
-              saved = uishot::SaveScreenAreaPng(area, L"moxpropsheet_menu.png");
+              saved = uishot::SaveWindowsPng({sheet.m_hWnd, hMenuWnd}, L"moxpropsheet_menu.png");
               uiinput::PressKeys({VK_ESCAPE});  // closes the menu, not the sheet
             })
       .When([&] { return OpenMenuWindow() == nullptr; },

@@ -28,13 +28,28 @@ bool PngEncoder(CLSID* pClsid) {
 
 }  // namespace
 
-bool SaveScreenAreaPng(const RECT& area, const wchar_t* path) {
-  const int width = area.right - area.left, height = area.bottom - area.top;
+bool SaveWindowsPng(const std::vector<HWND>& windows, const wchar_t* path) {
+  const int kMargin = 8;
+  RECT area = {};
+  for (HWND hWnd : windows) {
+    RECT r;
+    ::GetWindowRect(hWnd, &r);
+    ::UnionRect(&area, &area, &r);
+  }
+  ::InflateRect(&area, kMargin, kMargin);
   HDC hScreen = ::GetDC(nullptr);
   HDC hMem = ::CreateCompatibleDC(hScreen);
-  HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, width, height);
+  HBITMAP hBitmap = ::CreateCompatibleBitmap(hScreen, area.right - area.left, area.bottom - area.top);
   HGDIOBJ hOld = ::SelectObject(hMem, hBitmap);
-  ::BitBlt(hMem, 0, 0, width, height, hScreen, area.left, area.top, SRCCOPY);
+  RECT all = {0, 0, area.right - area.left, area.bottom - area.top};
+  ::FillRect(hMem, &all, ::GetSysColorBrush(COLOR_APPWORKSPACE));
+  for (HWND hWnd : windows) {
+    RECT r;
+    ::GetWindowRect(hWnd, &r);
+    HDC hWindow = ::GetWindowDC(hWnd);
+    ::BitBlt(hMem, r.left - area.left, r.top - area.top, r.right - r.left, r.bottom - r.top, hWindow, 0, 0, SRCCOPY);
+    ::ReleaseDC(hWnd, hWindow);
+  }
   ::SelectObject(hMem, hOld);
   ::DeleteDC(hMem);
   ::ReleaseDC(nullptr, hScreen);
