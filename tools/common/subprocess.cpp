@@ -91,6 +91,27 @@ bool SimulatorProcess::ReadListeningLine(DWORD timeoutMs) {
   }
 }
 
+bool SimulatorProcess::ReadLine(const std::string& prefix, std::string* rest, DWORD timeoutMs) {
+  ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  for (;;) {
+    size_t end;
+    while ((end = output_.find('\n', readTo_)) != std::string::npos) {
+      std::string line = output_.substr(readTo_, end - readTo_);
+      readTo_ = end + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.compare(0, prefix.size(), prefix) != 0) continue;
+      *rest = line.substr(prefix.size());
+      return true;
+    }
+    int read = ReadAvailable(outputPipe_, &output_);
+    if (read < 0) return false;
+    if (read == 0) {
+      if (GetTickCount64() > deadline) return false;
+      Sleep(5);
+    }
+  }
+}
+
 bool SimulatorProcess::Send(const std::string& line) {
   if (!input_) return false;
   std::string bytes = line + "\n";
