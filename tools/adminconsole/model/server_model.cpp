@@ -1,0 +1,220 @@
+#include "model/server_model.h"
+
+#include <utility>
+
+namespace {
+
+const int kSavedLoginOnly = 2;
+const int kLoginOrDialog = 0;
+
+// The aspects' addresses are what the dependents receive.
+const Aspect kAspects[] = {Aspect::Link,   Aspect::Identity, Aspect::Engine,  Aspect::Users,    Aspect::Sessions,
+                           Aspect::Alerts, Aspect::Setups,   Aspect::Spaces,  Aspect::Storages, Aspect::Backup,
+                           Aspect::Files,  Aspect::Reports,  Aspect::Databases};
+
+// A failure that another attempt with the same (saved) login will not mend:
+// no usable saved login, a cancelled dialog, or the Server Agent's refusal
+// of the login (its statuses are message numbers from 60000).
+bool IsLoginFailure(int status) {
+  return status == kStatusNoSilentLogin || status == kStatusLoginHostNotInDirectory ||
+         status == kStatusLoginCancelled || (status >= 60000 && status < 60100);
+}
+
+}  // namespace
+
+IMPLEMENT_DYNCREATE(ServerModel, IObject)
+
+ServerModel::ServerModel() = default;
+
+ServerModel::~ServerModel() { ServerModel::clear(0); }
+
+ServerModel* ServerModel::create(const char* name) {
+  auto* model = static_cast<ServerModel*>(createByRecord(RUNTIME_CLASS(ServerModel)));
+  model->name_ = name;
+  model->services_.reset(new NotificationWindow(
+      "services", [model](UINT m, WPARAM w, LPARAM l) { model->OnServiceNotification(m, w, l); }));
+  model->spaces_.reset(new NotificationWindow(
+      "spaces", [model](UINT m, WPARAM w, LPARAM l) { model->OnSpacesNotification(m, w, l); }));
+  model->files_.reset(new NotificationWindow(
+      "critical files", [model](UINT m, WPARAM w, LPARAM l) { model->OnFilesNotification(m, w, l); }));
+  return model;
+}
+
+void ServerModel::clear(int all) {
+  if (link_ == Link::Connected) {
+    CeaseAll();
+    int status = 0;
+    cfDisconnectFromServer(name_, &status);
+  }
+  link_ = Link::Offline;
+  data_.Clear();
+  services_.reset();
+  spaces_.reset();
+  files_.reset();
+  if (all) IObject::clear(all);
+}
+
+void ServerModel::Changed(Aspect aspect) {
+  changed(const_cast<Aspect*>(&kAspects[static_cast<int>(aspect)]));
+}
+
+Aspect ServerModel::AspectOf(void* aspect) { return *static_cast<const Aspect*>(aspect); }
+
+bool ServerModel::IsDue(ULONGLONG now) const {
+  return (link_ == Link::Waiting || link_ == Link::Lost) && now >= retryAt_;
+}
+
+void ServerModel::Connect(bool interactive) {
+  if (link_ == Link::Connected) return;
+  cfSetClientType(clientType_);
+  int status = 0;
+  if (cfConnectToServer(name_, &status, interactive ? kLoginOrDialog : kSavedLoginOnly) != 0) {
+    Failed(status);
+    return;
+  }
+  Connected();
+}
+
+void ServerModel::Connected() {
+  link_ = Link::Connected;
+  lastStatus_ = 0;
+  backoff_.Reset();
+  ReadIdentity();
+  ReadDatabases();
+  Subscribe();
+  Changed(Aspect::Link);
+  Changed(Aspect::Identity);
+  Changed(Aspect::Databases);
+}
+
+void ServerModel::Failed(int status) {
+  lastStatus_ = status;
+  if (IsLoginFailure(status)) {
+    link_ = Link::NeedsLogin;
+  } else {
+    link_ = Link::Waiting;
+    WaitForNextAttempt();
+  }
+  Changed(Aspect::Link);
+}
+
+void ServerModel::WaitForNextAttempt() { retryAt_ = GetTickCount64() + backoff_.Next(); }
+
+void ServerModel::Disconnect() {
+  if (link_ == Link::Connected) {
+    CeaseAll();
+    int status = 0;
+    cfDisconnectFromServer(name_, &status);
+  }
+  link_ = Link::Offline;
+  data_.Clear();
+  Changed(Aspect::Link);
+}
+
+void ServerModel::OnLost() {
+  if (link_ != Link::Connected) return;
+  // The agent has disconnected the server already: its subscriptions went with it.
+  subscribed_ = 0;
+  link_ = Link::Lost;
+  lastStatus_ = 0;
+  WaitForNextAttempt();
+  data_.Clear();
+  Changed(Aspect::Link);
+}
+
+void ServerModel::SwitchClientType(int clientType) {
+  if (clientType_ == clientType) return;
+  if (link_ == Link::Connected) {
+    CeaseAll();
+    int status = 0;
+    cfDisconnectFromServer(name_, &status);
+  }
+  clientType_ = clientType;
+  link_ = Link::Waiting;
+  Connect(false);
+}
+
+void ServerModel::ReadIdentity() {
+  ServerIdentity& id = data_.identity;
+  int isVersion2 = 0;
+  int status = 0;
+  cfGetServerVersionString(name_, &id.agentVersion);
+  cfGetDBMSVersion(name_, &id.dbmsVersion);
+  cfGetServerType(name_, &id.serverType);
+  cfGetServerOpSys(name_, &id.opSys);
+  cfGetAuthenticatedUserName(name_, &id.user);
+  cfGetServerVersion(name_, &isVersion2, &status);
+  id.version2 = isVersion2 != 0;
+  if (wanted_ & kViewServices) AskMachineName();
+}
+
+void ServerModel::AskMachineName() {
+  char* machine = nullptr;
+  int status = 0;
+  if (cfServerMachineName(name_, &machine, &status) != 0) return;
+  data_.identity.machine = machine;
+  delete[] machine;  // the agent's buffer: the console frees it
+}
+
+void ServerModel::ReadDatabases() {
+  CStringArray* names = nullptr;
+  int status = 0;
+  bool read = clientType_ == kReportsConsole ? cfSnapshotDatabases(name_, &names, &status) == 0
+                                             : cfSnapshotSpaceDatabases(name_, nullptr, &names, &status) >= 0;
+  CopyStrings(read ? names : nullptr, data_.databases);  // the agent's own list: copied
+}
+
+void ServerModel::SetWanted(unsigned services) {
+  wanted_ = services | kEngineService;
+  if (link_ != Link::Connected) return;
+  if ((wanted_ & kViewServices) && data_.identity.machine.IsEmpty()) {
+    AskMachineName();
+    Changed(Aspect::Identity);
+  }
+  Subscribe();
+}
+
+void ServerModel::SessionKilled(int sessionID) {
+  for (int i = 0; i < data_.sessions.Size(); ++i) {
+    if (data_.sessions.At(i)->GetSessionID() != sessionID) continue;
+    data_.sessions.RemoveAt(i);
+    Changed(Aspect::Sessions);
+    return;
+  }
+}
+
+void ServerModel::AlertCleared(int alertID) {
+  for (int i = 0; i < data_.alerts.Size(); ++i) {
+    if (data_.alerts.At(i)->GetUniqueID() != alertID) continue;
+    data_.alerts.RemoveAt(i);
+    Changed(Aspect::Alerts);
+    return;
+  }
+}
+
+void ServerModel::BackupRequested(int requestID) {
+  data_.backup.requestID = requestID;
+  data_.backup.progressStatus = -1;
+  data_.backup.progress = 0;
+  Changed(Aspect::Backup);
+}
+
+IMPLEMENT_DYNCREATE(ModelObserver, IObject)
+
+ModelObserver::ModelObserver() = default;
+ModelObserver::~ModelObserver() = default;
+
+ModelObserver* ModelObserver::create(Callback callback) {
+  auto* observer = static_cast<ModelObserver*>(createByRecord(RUNTIME_CLASS(ModelObserver)));
+  observer->callback_ = std::move(callback);
+  return observer;
+}
+
+void ModelObserver::update(IObject* model, void* aspect) {
+  if (callback_) callback_(static_cast<ServerModel*>(model), ServerModel::AspectOf(aspect));
+}
+
+void ModelObserver::clear(int all) {
+  callback_ = nullptr;
+  if (all) IObject::clear(all);
+}

@@ -1,0 +1,36 @@
+// The reports of a server model: the agent gives them to a reports console
+// only (client type 1), so the server is connected again as one for them, and
+// as an administration console once the last report has come.
+#include "model/server_model.h"
+
+namespace {
+
+// The configuration file of the server, as the file snapshot names it.
+const int kConfigurationFile = 1;
+
+}  // namespace
+
+bool ServerModel::RunReports(const char* database, int* status) {
+  SwitchClientType(kReportsConsole);
+  if (link_ != Link::Connected) {
+    *status = lastStatus_;
+    return false;
+  }
+  for (ReportText& report : data_.reports) report = ReportText();
+  CWnd* window = services_.get();
+  if (cfSnapshotMirrorStatus(name_, &data_.mirrorStatus, status) != 0) data_.mirrorStatus = -1;
+  bool asked[kReportKinds] = {
+      cfRunDbSchema(name_, window, database, status) == 0,
+      cfSnapshotFile(name_, window, kConfigurationFile, status) == 0,
+      cfSnapshotMachineInfo(name_, window, status) == 0,
+      cfSystemStatistics(name_, window, status) == 0,
+  };
+  bool any = false;
+  for (int i = 0; i < kReportKinds; ++i) {
+    data_.reports[i].asked = asked[i];
+    any = any || asked[i];
+  }
+  Changed(Aspect::Reports);
+  if (!any) SwitchClientType(kAdministrationConsole);
+  return any;
+}
