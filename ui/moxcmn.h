@@ -4,4 +4,5 @@
 #include "dialogs/moxdialog.h"
 #include "dialogs/moxhelp.h"
 #include "dialogs/moxpage.h"
+#include "dialogs/newtabctrl.h"
 #include "dialogs/vdxutil.h"
