@@ -90,10 +90,10 @@ AGENT_EXPORT int cfServerMachineName(const char* name, char** machine, int* stat
 // an acquire hands out (users, sessions, alerts) are the caller's the same way:
 // `delete users`, `DeleteList(sessions)`, `DeleteList(alerts)`. A null record
 // member (an update with a non-zero status may carry none) is safe to delete.
-#include "agent/services/alert_setup.h"
-#include "agent/services/notifications.h"
-#include "agent/services/owned_lists.h"
-#include "agent/services/update_records.h"
+#include "agent/services/monitoring/alert_setup.h"
+#include "agent/services/common/notifications.h"
+#include "agent/services/common/owned_lists.h"
+#include "agent/services/common/update_records.h"
 
 // The monitoring services. Acquire takes a snapshot and subscribes the window
 // to the changes the Server Agent pushes (one window per service and server: the
@@ -151,6 +151,6 @@ AGENT_EXPORT int cfLockAlertSetup(const char* name, char** ownerUser, char** own
 AGENT_EXPORT int cfUnlockAlertSetup(const char* name, int* status);
 // Whether the program name is valid on the server's machine: the answer is the status.
 AGENT_EXPORT int cfValidateExename(const char* name, char* program, int* status);
-#include "agent/services/resource_api.h"
-#include "agent/services/backup_api.h"
-#include "agent/services/storage_api.h"
+#include "agent/services/resources/resource_api.h"
+#include "agent/services/backup/backup_api.h"
+#include "agent/services/storage/storage_api.h"

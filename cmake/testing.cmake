@@ -13,16 +13,26 @@ set(WINE_PREFIX_DIR ${CMAKE_BINARY_DIR}/wineprefix CACHE PATH "Wine prefix of th
 # for Wine's own services; a hang still fails, just later.
 set(TEST_TIMEOUT 300 CACHE STRING "Default time-out of one test program, in seconds")
 
-# add_wine_run(TESTNAME EXE program [ARGS ...] [ENV VAR=value ...] [TIMEOUT s] [DISPLAY])
-# Registers one run of a program. DISPLAY marks a run that makes windows: such
-# runs take the display one at a time, so that focus and activation are not
-# disturbed by another test program.
+# add_wine_run(TESTNAME EXE program [ARGS ...] [ENV VAR=value ...] [TIMEOUT s] [DISPLAY] [PLAIN])
+# Registers one run of a program, judged by cmake/run_test.sh: a GoogleTest
+# program passes only when it printed GoogleTest's summary with no failure and
+# exited 0; PLAIN marks a program that is not a GoogleTest program, which passes
+# when it exits 0. Either fails when Wine reports an unhandled exception.
+# DISPLAY marks a run that makes windows: such runs take the display one at a
+# time, so that focus and activation are not disturbed by another test program.
 function(add_wine_run name)
-  cmake_parse_arguments(R "DISPLAY" "EXE;TIMEOUT" "ARGS;ENV" ${ARGN})
+  cmake_parse_arguments(R "DISPLAY;PLAIN" "EXE;TIMEOUT" "ARGS;ENV" ${ARGN})
   if(NOT R_TIMEOUT)
     set(R_TIMEOUT ${TEST_TIMEOUT})
   endif()
-  add_test(NAME ${name} COMMAND ${R_EXE} ${R_ARGS} WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
+  set(kind gtest)
+  if(R_PLAIN)
+    set(kind plain)
+  endif()
+  add_test(NAME ${name}
+    COMMAND bash ${PROJECT_SOURCE_DIR}/cmake/run_test.sh ${kind} ${CMAKE_CROSSCOMPILING_EMULATOR}
+            $<TARGET_FILE:${R_EXE}> ${R_ARGS}
+    WORKING_DIRECTORY ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${R_TIMEOUT}
     ENVIRONMENT "WINEPREFIX=${WINE_PREFIX_DIR};WINEDEBUG=-all;WINEARCH=win32;${R_ENV}")
   # A run in another locale makes Wine rewrite the user's "intl" settings

@@ -3,7 +3,7 @@
 #include "agent/core/transport.h"
 #include "agent/core/wire.h"
 #include "agent/res/admagent_ids.h"
-#include "agent/services/service_set.h"
+#include "agent/services/common/service_set.h"
 #include "framework/cstring.h"
 
 namespace {

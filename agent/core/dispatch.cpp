@@ -7,13 +7,13 @@
 #include "agent/core/update_codes.h"
 #include "agent/core/update_loss.h"
 #include "agent/core/wire.h"
-#include "agent/services/alerts.h"
-#include "agent/services/backup_restore.h"
-#include "agent/services/connected_users.h"
-#include "agent/services/engine_state.h"
-#include "agent/services/reports.h"
-#include "agent/services/sessions.h"
-#include "agent/services/spaces.h"
+#include "agent/services/monitoring/alerts.h"
+#include "agent/services/backup/backup_restore.h"
+#include "agent/services/monitoring/connected_users.h"
+#include "agent/services/monitoring/engine_state.h"
+#include "agent/services/reports/reports.h"
+#include "agent/services/monitoring/sessions.h"
+#include "agent/services/storage/spaces.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "agent/core/update_queue.h"
 #include "agent/core/update_threads.h"
 #include "agent/login/login_dialog.h"
-#include "agent/services/subscription.h"
+#include "agent/services/common/subscription.h"
 #include "agent/res/admagent_ids.h"
 #include "framework/module.h"
 

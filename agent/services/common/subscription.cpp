@@ -1,0 +1,160 @@
+#include "agent/services/common/subscription.h"
+
+#include <cstring>
+#include <vector>
+
+#include "agent/core/async_update.h"
+#include "agent/core/client_agent.h"
+#include "agent/core/client_log.h"
+#include "agent/core/dbserver.h"
+#include "agent/core/process_objects.h"
+#include "agent/core/status_codes.h"
+#include "agent/core/transport.h"
+#include "agent/res/admagent_ids.h"
+#include "agent/services/common/layouts.h"
+#include "agent/services/common/notifications.h"
+#include "agent/services/common/parsers.h"
+#include "framework/wnd.h"
+
+namespace {
+
+NewerUpdateProbe volatile newerUpdateProbe = nullptr;
+
+}  // namespace
+
+void SetNewerUpdateProbe(NewerUpdateProbe probe) { newerUpdateProbe = probe; }
+
+int SendRequest(DBServer* server, int code, const void* payload, int length, char** reply, int* replyLength,
+                int* status) {
+  if (reply) *reply = nullptr;
+  if (!server || !server->connection) {
+    FailWithError(status, kStatusReceiveFailed, IDS_RECEIVE_SYNC_FAILED, WSAENOTCONN);
+    return -1;
+  }
+  return server->connection->Transact(code, payload, length, reply, replyLength, status);
+}
+
+TextCoding CodingOf(const DBServer* server) {
+  ClientAgent* agent = TheAgent();
+  return TextCoding{server && server->taggedStrings != 0, agent ? agent->clientLocale : ""};
+}
+
+Subscription::Subscription(DBServer* owner, int acquire, int acquireReply, int cease, int ceaseReply)
+    : acquireCode(acquire),
+      acquireReplyCode(acquireReply),
+      ceaseCode(cease),
+      ceaseReplyCode(ceaseReply),
+      server(owner),
+      subscribedWindow(nullptr),
+      heldBackMessage(0),
+      heldBackRecord(nullptr) {}
+
+Subscription::~Subscription() { ReleaseHeldBack(); }
+
+int Subscription::Acquire(CWnd* window, int* status) {
+  subscribedWindow = window;
+  char* reply = nullptr;
+  int length = 0;
+  int result = Send(acquireCode, nullptr, 0, &reply, &length, status);
+  if (result == 0 && ApplyMessage(length, reply) != kParseOk) {
+    if (status) *status = kParseMalformed;
+    result = -1;
+  }
+  delete[] reply;
+  return result;
+}
+
+int Subscription::Cease(int* status) {
+  subscribedWindow = nullptr;
+  return Send(ceaseCode, nullptr, 0, nullptr, nullptr, status);
+}
+
+void Subscription::HandleAsyncUpdate(AsyncUpdate* update) { UpdateData(update->total, update->buffer); }
+
+void Subscription::PostUpdate(UINT message, void* record) {
+  CWnd* window = subscribedWindow;
+  LPARAM lParam = reinterpret_cast<LPARAM>(record);
+  if (!window || !window->GetSafeHwnd()) {
+    ReleaseServiceNotification(message, 0, lParam);
+    return;
+  }
+  char* name = CopyServerName(server->Name());
+  if (!PostMessageA(window->GetSafeHwnd(), message, reinterpret_cast<WPARAM>(name), lParam))
+    ReleaseServiceNotification(message, reinterpret_cast<WPARAM>(name), lParam);
+}
+
+void Subscription::PostUnlessSuperseded(UINT message, void* record, int updateCode) {
+  ReleaseHeldBack();
+  NewerUpdateProbe probe = newerUpdateProbe;
+  if (probe && probe(server->Name(), updateCode)) {
+    heldBackMessage = message;
+    heldBackRecord = record;
+    return;
+  }
+  PostUpdate(message, record);
+}
+
+void Subscription::PostHeldBack() {
+  if (!heldBackRecord) return;
+  void* record = heldBackRecord;
+  heldBackRecord = nullptr;
+  PostUpdate(heldBackMessage, record);
+}
+
+void Subscription::ReleaseHeldBack() {
+  if (!heldBackRecord) return;
+  ReleaseServiceNotification(heldBackMessage, 0, reinterpret_cast<LPARAM>(heldBackRecord));
+  heldBackRecord = nullptr;
+}
+
+void Subscription::PurgePendingUpdates(UINT message) {
+  PurgePendingUpdates(message, [](LPARAM) { return true; });
+}
+
+void Subscription::PurgePendingUpdates(UINT message, const std::function<bool(LPARAM record)>& ours) {
+  CWnd* window = subscribedWindow;
+  if (!window || !window->GetSafeHwnd()) return;
+  HWND hwnd = window->GetSafeHwnd();
+  std::vector<MSG> kept;
+  MSG pending;
+  while (PeekMessageA(&pending, hwnd, message, message, PM_REMOVE)) {
+    const char* name = reinterpret_cast<const char*>(pending.wParam);
+    if (!IsRawEngineState(message, pending.wParam) && name && strcmp(name, server->Name()) == 0 &&
+        ours(pending.lParam))
+      ReleaseServiceNotification(message, pending.wParam, pending.lParam);
+    else
+      kept.push_back(pending);
+  }
+  for (auto it = kept.rbegin(); it != kept.rend(); ++it)
+    if (!PostMessageA(hwnd, message, it->wParam, it->lParam)) ReleaseServiceNotification(message, it->wParam, it->lParam);
+}
+
+int Subscription::Send(int code, const void* payload, int length, char** reply, int* replyLength, int* status) {
+  return SendRequest(server, code, payload, length, reply, replyLength, status);
+}
+
+TextCoding Subscription::Coding() const { return CodingOf(server); }
+
+void ReportMalformed(bool pushed, int* status) {
+  FailWithError(status, kParseMalformed, pushed ? IDS_RECEIVE_ASYNC_FAILED : IDS_RECEIVE_SYNC_FAILED,
+                kMalformedMessageError);
+}
+
+SnapshotSource::SnapshotSource(DBServer* owner, int request, int reply)
+    : requestCode(request), replyCode(reply), server(owner) {}
+
+SnapshotSource::~SnapshotSource() = default;
+
+int SnapshotSource::Snapshot(int* status) { return SnapshotWith(nullptr, 0, status); }
+
+int SnapshotSource::SnapshotWith(const void* payload, int payloadLength, int* status) {
+  char* reply = nullptr;
+  int length = 0;
+  int result = SendRequest(server, requestCode, payload, payloadLength, &reply, &length, status);
+  if (result == 0 && ApplyReply(length, reply) != kParseOk) {
+    if (status) *status = kParseMalformed;
+    result = -1;
+  }
+  delete[] reply;
+  return result;
+}
