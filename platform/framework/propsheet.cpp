@@ -1,6 +1,7 @@
 #include "framework/propsheet.h"
 
 #include <commctrl.h>
+#include <prsht.h>
 
 #include <algorithm>
 
@@ -85,7 +86,11 @@ void CPropertyPage::OnCancel() {}
 
 void CPropertyPage::SetModified(BOOL bChanged) {
   m_bModified = bChanged;
-  if (CPropertySheet* pSheet = GetSheet()) pSheet->PageChanged();
+  if (CPropertySheet* pSheet = GetSheet())
+    pSheet->PageChanged();
+  else if (m_hWnd && m_pParentWnd && m_pParentWnd->m_hWnd)
+    // A sheet of another kind hears of it as the system's sheets do.
+    ::SendMessageA(m_pParentWnd->m_hWnd, bChanged ? PSM_CHANGED : PSM_UNCHANGED, reinterpret_cast<WPARAM>(m_hWnd), 0);
 }
 
 BOOL CPropertyPage::ProcessTab(MSG* pMsg) {

@@ -24,7 +24,8 @@ class FW_API CPropertyPage : public CDialog {
   void OnCancel() override;  // the sheet's Cancel (nothing here)
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
-  // Marks the page as changed (or not) and updates the sheet's Apply button.
+  // Marks the page as changed (or not) and updates the sheet's Apply button; a
+  // parent that is not a CPropertySheet is sent PSM_CHANGED or PSM_UNCHANGED.
   void SetModified(BOOL bChanged = TRUE);
   BOOL IsModified() const { return m_bModified; }
   // The page's tab processing: Tab and Shift+Tab move through the tab stops of
