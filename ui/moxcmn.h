@@ -4,5 +4,8 @@
 #include "dialogs/moxdialog.h"
 #include "dialogs/moxhelp.h"
 #include "dialogs/moxpage.h"
+#include "dialogs/moxwizard.h"
+#include "dialogs/newsheet.h"
 #include "dialogs/newtabctrl.h"
+#include "dialogs/sheetseams.h"
 #include "dialogs/vdxutil.h"
