@@ -118,5 +118,11 @@ class FW_API CPropertySheet : public CWnd {
   HWND m_hWndLastFocus;  // the focus at the last check
 };
 
+// The default-button check of a sheet (of any kind) after the focus moved from
+// hWndOldFocus to hWndNewFocus: the focused push button, else the sheet's OK
+// button, holds the default style. Returns the push button that is default
+// because it has the focus, or null.
+FW_API HWND AFXAPI AfxCheckDefaultButton(HWND hWndSheet, HWND hWndOldFocus, HWND hWndNewFocus);
+
 // The tab control's ID in a sheet.
 #define AFX_IDC_TAB_CONTROL 301

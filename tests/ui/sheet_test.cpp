@@ -243,6 +243,22 @@ TEST_F(NewSheetTest, TheFocusedPushButtonHoldsTheDefaultStyleElseOk) {
   EXPECT_FALSE(IsDefault(p0.Item(IDC_SHEET_REFRESH)));
   EXPECT_TRUE(IsDefault(sheet.Button(IDOK)));
   EXPECT_EQ(nullptr, sheet.DefaultButton());
+  // Enter in a field presses the sheet's OK, Escape its Cancel.
+  ClearCalls();
+  Press(VK_RETURN);
+  EXPECT_EQ(nullptr, sheet.m_hWnd);
+  EXPECT_EQ(IDOK, sheet.ModalResult());
+  EXPECT_EQ((Calls{"kill", "ok"}), p0.calls);
+  TestSheet other("Other", &mainWnd);
+  other.AddPage(&p1);
+  ASSERT_TRUE(other.CreateWithButtons(&mainWnd));
+  ::SetFocus(p1.Item(IDC_SHEET_EDIT));
+  p1.calls.clear();
+  uitest::PostKey(::GetFocus(), VK_ESCAPE);
+  PumpThrough(other.m_hWnd);
+  EXPECT_EQ(nullptr, other.m_hWnd);
+  EXPECT_EQ(IDCANCEL, other.ModalResult());
+  EXPECT_EQ((Calls{"cancel"}), p1.calls);
 }
 
 TEST_F(NewSheetTest, ApplyFollowsTheModifiedPagesAndOkCommitsEveryShownPage) {

@@ -13,8 +13,6 @@ UINT DialogCode(HWND hWnd, MSG* pMsg = nullptr) {
   return static_cast<UINT>(::SendMessageA(hWnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(pMsg)));
 }
 
-bool IsPushButton(HWND hWnd) { return (DialogCode(hWnd) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) != 0; }
-
 // Gives the control the focus, selecting all the text of an edit field.
 void FocusControl(HWND hCtl) {
   ::SetFocus(hCtl);
@@ -53,15 +51,7 @@ void CNewPropertySheet::CheckFocusChange() {
 }
 
 void CNewPropertySheet::CheckDefaultButton(HWND hWndOldFocus, HWND hWndNewFocus) {
-  auto pushButtonFor = [this](HWND hWnd) -> HWND {
-    if (!hWnd || !::IsChild(m_hWnd, hWnd)) return nullptr;
-    return IsPushButton(hWnd) ? hWnd : ::GetDlgItem(m_hWnd, IDOK);
-  };
-  HWND hOld = pushButtonFor(hWndOldFocus);
-  HWND hNew = pushButtonFor(hWndNewFocus);
-  if (hOld && hOld != hNew && (DialogCode(hOld) & DLGC_DEFPUSHBUTTON)) MakeDefaultButton(hOld, FALSE);
-  if (hNew && (DialogCode(hNew) & DLGC_UNDEFPUSHBUTTON)) MakeDefaultButton(hNew, TRUE);
-  m_hWndDefault = hNew && hNew == hWndNewFocus ? hNew : nullptr;
+  m_hWndDefault = AfxCheckDefaultButton(m_hWnd, hWndOldFocus, hWndNewFocus);
 }
 
 BOOL CNewPropertySheet::ProcessTab(MSG* pMsg) {
