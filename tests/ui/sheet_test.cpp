@@ -261,6 +261,15 @@ TEST_F(NewSheetTest, TheFocusedPushButtonHoldsTheDefaultStyleElseOk) {
   EXPECT_EQ((Calls{"cancel"}), p1.calls);
 }
 
+TEST_F(NewSheetTest, TheFocusComesBackWhereItWasWhenTheSheetIsActivatedAgain) {
+  Make();
+  ::SetFocus(p0.Item(IDC_SHEET_NAME));
+  mainWnd.SetActiveWindow();
+  EXPECT_FALSE(::IsChild(sheet.m_hWnd, ::GetFocus()));
+  sheet.SetActiveWindow();
+  EXPECT_EQ(p0.Item(IDC_SHEET_NAME), ::GetFocus());
+}
+
 TEST_F(NewSheetTest, ApplyFollowsTheModifiedPagesAndOkCommitsEveryShownPage) {
   Make();
   ClickTab(1);
