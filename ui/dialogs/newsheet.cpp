@@ -122,7 +122,7 @@ int CNewPropertySheet::OnCreate(LPCREATESTRUCT lpCreateStruct) {
   // A sheet shows a page: with none it cannot be made.
   if (CWnd::OnCreate(lpCreateStruct) == -1 || GetPageCount() == 0) return -1;
   ModifyStyleEx(0, WS_EX_CONTEXTHELP);
-  ModifyStyle(0, WS_CAPTION | WS_SYSMENU);
+  ModifyStyle(0, WS_CAPTION | WS_SYSMENU, SWP_FRAMECHANGED);
   if (!m_bWizardMode) {
     // Only Move and Close stay in the system menu.
     if (CMenu* pMenu = GetSystemMenu(FALSE)) {
