@@ -65,6 +65,14 @@ AGENT_EXPORT int cfGetDBMSVersion(const char* name, CString* version);
 AGENT_EXPORT int cfGetServerType(const char* name, CString* type);
 AGENT_EXPORT int cfGetServerOpSys(const char* name, int* opSys);
 
+// The Server Agent's heartbeats as the update channel hears them; nothing is
+// sent. *intervalSeconds: the interval its last heartbeat announced, 0 before
+// the first; *sinceMs: the milliseconds since that heartbeat (since the server
+// was connected, before the first). While a window is set for lost servers, a
+// server whose *sinceMs passes four intervals is lost. -1 with 7025 when the
+// server is not connected.
+AGENT_EXPORT int cfGetHeartbeat(const char* name, int* intervalSeconds, int* sinceMs, int* status);
+
 // Asks the Server Agent for its machine's name. On success *machine is a new
 // 258-byte buffer holding it (at most 257 characters), which the caller frees
 // with delete[]; on a failed request *machine is null; for a server that is not

@@ -129,6 +129,11 @@ std::vector<int32_t> ServicesModel::SessionIds() {
   return ids;
 }
 
+std::vector<ServicesModel::SessionEntry> ServicesModel::Sessions() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return sessions_;
+}
+
 std::string ServicesModel::LastDialogue() {
   std::lock_guard<std::mutex> lock(mutex_);
   return lastDialogue_;

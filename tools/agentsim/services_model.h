@@ -54,6 +54,7 @@ class ServicesModel {
   // Pushes 1022 with that status alone.
   void PushSessionsStatus(int status);
   std::vector<int32_t> SessionIds();
+  std::vector<SessionEntry> Sessions();
   // The payload of the last message to users (2000).
   std::string LastDialogue();
 

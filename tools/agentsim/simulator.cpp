@@ -239,15 +239,21 @@ void Simulator::Answer(Session& session) {
       changed_.notify_all();
     }
     Reply reply = HandlerFor(request.code)(request);
-    if (!reply.answer) continue;
-    std::string payload(reply.withStatus ? kStatusSize : 0, '\0');
-    if (reply.withStatus) PutInt32(&payload[0], reply.status);
-    payload += reply.data;
-    if (!SendMessage(session, session.request,
-                     MessageBytes(reply.code < 0 ? request.code : reply.code, request.serverName, payload),
-                     reply.faults))
-      return;
+    bool sent = !reply.answer || SendMessage(session, session.request, ReplyBytes(request, reply), reply.faults);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      ++answeredCounts_[request.code];
+      changed_.notify_all();
+    }
+    if (!sent) return;
   }
+}
+
+std::string Simulator::ReplyBytes(const Request& request, const Reply& reply) {
+  std::string payload(reply.withStatus ? kStatusSize : 0, '\0');
+  if (reply.withStatus) PutInt32(&payload[0], reply.status);
+  payload += reply.data;
+  return MessageBytes(reply.code < 0 ? request.code : reply.code, request.serverName, payload);
 }
 
 bool Simulator::SendMessage(Session& session, SOCKET socket, const std::string& message, const Faults& own) {
@@ -283,6 +289,11 @@ bool Simulator::WaitForSessions(int count, DWORD timeoutMs) {
 bool Simulator::WaitForEndedSessions(int count, DWORD timeoutMs) {
   std::unique_lock<std::mutex> lock(mutex_);
   return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return ended_ >= count; });
+}
+
+bool Simulator::WaitForAnswered(int32_t code, int count, DWORD timeoutMs) {
+  std::unique_lock<std::mutex> lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return answeredCounts_[code] >= count; });
 }
 
 int Simulator::OpenedSessions() {

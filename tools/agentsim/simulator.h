@@ -87,6 +87,9 @@ class Simulator {
   // request connection (or it was never opened).
   bool WaitForEndedSessions(int count, DWORD timeoutMs);
   std::string LastAnnouncement();
+  // Waits until count requests of that code in all have been answered (or
+  // swallowed, for a silent reply).
+  bool WaitForAnswered(int32_t code, int count, DWORD timeoutMs);
   // Pushes a message on the update connection of the latest session.
   bool Push(int32_t code, const std::string& serverName, const std::string& payload, const Faults& faults = {});
   // Closes the latest session's connections.
@@ -111,6 +114,7 @@ class Simulator {
   void AcceptLoop();
   void Serve(std::shared_ptr<Session> session);
   void Answer(Session& session);
+  static std::string ReplyBytes(const Request& request, const Reply& reply);
   bool OpenSession(Session& session);
   Handler HandlerFor(int32_t code);
   void BeatLoop();
@@ -134,6 +138,7 @@ class Simulator {
   std::vector<std::shared_ptr<Session>> sessions_;
   std::vector<std::thread> sessionThreads_;
   std::vector<Request> requests_;
+  std::map<int32_t, int> answeredCounts_;
   long long requestBytes_ = 0;
   std::string lastAnnouncement_;
   int opened_ = 0;

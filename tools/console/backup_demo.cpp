@@ -47,14 +47,8 @@ void PrintBackupNotification(const MSG& msg) {
 
 }  // namespace
 
-BackupDemo::BackupDemo(DemoServer& server)
-    : name_(server.Name().c_str()), model_(server.Simulator(), server.Name()),
-      window_("backup", {IsBackupNotification, PrintBackupNotification, ReleaseNotification}) {
-  model_.SetHistory({{1, 901, 0, "level-0 backup of orders, 2026-12-19 22:00"},
-                     {2, 902, 0, "logical log backup 57, 2026-12-20 06:00"}});
-  model_.SetContinuousBackup(1);
-  model_.SetAutoLogBackup(0);
-}
+BackupDemo::BackupDemo(const char* serverName)
+    : name_(serverName), window_("backup", {IsBackupNotification, PrintBackupNotification, ReleaseNotification}) {}
 
 bool BackupDemo::Run() {
   if (!window_.Created()) {
@@ -95,15 +89,13 @@ bool BackupDemo::RunRequest() {
   BarRequest request(name_, kFullBackup, "orders", "level-0", "", 0, 0, 0);
   if (cfInvokeBar(&request, window_.Get(), &status) != 0) return Failed("cfInvokeBar", status);
   printf("    cfInvokeBar: a level-0 backup of \"orders\" queued as request #%d\n", request.GetThirdValue());
+  // The server runs the request: two steps of progress, then the end, each a
+  // change of the queue.
   LPARAM value = 0;
-  for (int percent : {25, 75}) {
-    model_.Advance(percent);
+  for (int change = 0; change < 3; ++change) {
     if (!Await(kNotifyBackupQueue, 0, true, &value)) return Failed("waiting for the queue change", -1);
     PrintQueue();
   }
-  model_.Complete();
-  if (!Await(kNotifyBackupQueue, 0, true, &value)) return Failed("waiting for the queue change", -1);
-  PrintQueue();
   if (cfCeaseQueueUpdates(name_, &status) != 0) return Failed("cfCeaseQueueUpdates", status);
   printf("    queue updates stopped\n");
   return true;
@@ -138,17 +130,19 @@ bool BackupDemo::CopyCriticalFiles() {
   int result = cfBackupCriticalFiles(name_, window_.Get(), &status, media.c_str());
   LPARAM code = -1;
   bool finished = result == 0 && Await(kNotifyBackupProgress, 3, false, &code) && code == 0;
-  bool sizes = finished;
-  for (int k = 1; k <= 3; ++k) {
-    std::string path = media + model_.CriticalFileName(k);
-    LONGLONG size = FileSize(path);
-    LONGLONG expected = static_cast<LONGLONG>(model_.CriticalFileContents(k).size());
-    printf("    file %d: %s, %lld bytes (%lld expected)\n", k, path.c_str(), size, expected);
-    sizes = sizes && size == expected;
+  int copied = 0;
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((media + "*").c_str(), &found);
+  for (BOOL more = search != INVALID_HANDLE_VALUE; more; more = FindNextFileA(search, &found)) {
+    if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) continue;
+    std::string path = media + found.cFileName;
+    printf("    %s, %lld bytes\n", path.c_str(), FileSize(path));
+    ++copied;
     DeleteFileA(path.c_str());
   }
+  if (search != INVALID_HANDLE_VALUE) FindClose(search);
   RemoveDirectoryA(media.c_str());
   if (!finished) return Failed("cfBackupCriticalFiles", result == 0 ? static_cast<int>(code) : status);
-  printf("    %s\n", sizes ? "every file has its size" : "a file has a wrong size!");
-  return sizes;
+  printf("    %d files copied\n", copied);
+  return copied == 3;
 }

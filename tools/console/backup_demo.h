@@ -1,19 +1,16 @@
-// The backup part of the demo console: on a connected server it runs a backup
-// request and shows its progress and the utility's queue as they change, reads
-// the history and the log backup settings, and copies the server's three
-// critical files into a fresh temporary folder, checking their sizes. Every
-// notification is printed as it arrives.
+// The backup part of the demo console: on a connected server it queues a
+// backup request and shows its progress and the utility's queue as the server
+// runs it, reads the history and the log backup settings, and copies the
+// server's three critical files into a fresh temporary folder, showing their
+// sizes. Every notification is printed as it arrives.
 #pragma once
 #include <string>
 
-#include "backup_model.h"
-#include "demo_server.h"
 #include "notification_window.h"
 
 class BackupDemo {
  public:
-  // Installs the model of the backup utility on the demo server's simulator.
-  explicit BackupDemo(DemoServer& server);
+  explicit BackupDemo(const char* serverName);
   BackupDemo(const BackupDemo&) = delete;
   BackupDemo& operator=(const BackupDemo&) = delete;
 
@@ -30,6 +27,5 @@ class BackupDemo {
   void PrintQueue();
 
   const char* name_;
-  agentsim::BackupModel model_;
   NotificationWindow window_;
 };

@@ -26,30 +26,25 @@ std::string RandomPassword() {
 
 }  // namespace
 
-DemoServer::DemoServer(std::string serverName, std::string user) : name_(std::move(serverName)), user_(std::move(user)) {
-  identity_.agentVersion = "2.0";
-  identity_.dbmsVersion = "9.40.UC1";
-  identity_.serverType = "TPQ";
-  identity_.opSys = 2;
-  identity_.machineName = "dbhost-demo";
-}
+DemoServer::DemoServer(std::string serverName, std::string user) : name_(std::move(serverName)), user_(std::move(user)) {}
 
 DemoServer::~DemoServer() {
-  simulator_.Stop();
   if (loginSaved_) VdrlRegNetrcRemove(host_.c_str());
   if (registered_) VdrlRegSqlHostsRemove(nullptr, name_.c_str());
+  process_.Finish();
 }
 
-bool DemoServer::Start() {
+bool DemoServer::Start(const char* script) {
   std::string password = RandomPassword();
   if (password.empty()) {
     fprintf(stderr, "console: the system's random generator failed\n");
     return false;
   }
-  identity_.users[user_] = agentsim::Account{password};
-  identity_.Install(simulator_);
-  if (!simulator_.Start()) {
-    fprintf(stderr, "console: the Server Agent simulator cannot listen on 127.0.0.1\n");
+  std::string arguments = "--heartbeat 1 --user " + user_ + " --script \"" + ProgramBesideThisOne(script) + "\"";
+  bool started = process_.Start(arguments, password);
+  if (!started) {
+    SecureZeroMemory(&password[0], password.size());
+    fprintf(stderr, "console: the Server Agent simulator did not start: %s\n", process_.Output().c_str());
     return false;
   }
   HostsEntry entry{};
@@ -57,6 +52,7 @@ bool DemoServer::Start() {
   lstrcpynA(entry.host, host_.c_str(), sizeof entry.host);
   lstrcpynA(entry.service, std::to_string(Port()).c_str(), sizeof entry.service);
   if (int error = VdrlRegSqlHostsAdd(nullptr, &entry)) {
+    SecureZeroMemory(&password[0], password.size());
     fprintf(stderr, "console: the host directory refused the server (error %d)\n", error);
     return false;
   }

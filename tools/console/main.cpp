@@ -1,5 +1,6 @@
-// console.exe: the demo console. It starts a Server Agent simulator, names it in
-// the host directory, saves a login for it, connects to it silently through
+// console.exe: the demo console. It starts the Server Agent simulator
+// (agentsim.exe, in a process of its own, with the script demo.script), names it
+// in the host directory, saves a login for it, connects to it silently through
 // admagent, prints what the connection learned about the server, disconnects;
 // connects again as a console that has the monitoring services, subscribes to
 // them and shows their notifications while the server changes, uses their calls
@@ -8,29 +9,49 @@
 // changes spaces and storages while it watches them; connects as a console with
 // the backup service, runs a backup, reads the history and settings and copies
 // the critical files; then connects again, shows the Server Agent's heartbeats
-// and the announcement of its going away, and exits. Exit code 0 when every step
-// worked.
+// and the announcement of its going away, and exits. It acts on the server only
+// through admagent; the server changes by its script. Exit code 0 when every
+// step worked, 1 when one failed, 2 for a command line it does not take.
 #include <cstdio>
+#include <cstring>
 
 #include "agent/admagent.h"
 #include "backup_demo.h"
 #include "demo_server.h"
+#include "lost_server_window.h"
 #include "reports_demo.h"
 #include "services_demo.h"
 #include "storage_demo.h"
-#include "update_watch.h"
 
 namespace {
 
 const char kServerName[] = "demo_srv";
 const char kUser[] = "dbadmin";
+const char kScript[] = "demo.script";
+const char kUsage[] =
+    "usage: console [--help]\n"
+    "The demo console: starts agentsim.exe (beside it) with demo.script and shows\n"
+    "what a console does with admagent. It takes no other arguments.\n";
 const int kSilent = 2;
 const int kMonitoringConsole = 1;  // a client type whose servers get every monitoring service
 const int kAdministrationConsole = 4;  // a client type whose servers get spaces, drives and backups
-const int kHeartbeatSeconds = 1;
 const DWORD kHeartbeatWatchMs = 3500;
 
 void Row(const char* label, const char* value) { printf("    %-26s %s\n", label, value); }
+
+// Asks the Server Agent for its machine's name; false (with a line saying so)
+// when the request fails.
+bool AskMachineName(const char* name, CString* machine) {
+  char* buffer = nullptr;
+  int status = 0;
+  if (cfServerMachineName(name, &buffer, &status) != 0) {
+    printf("  asking for the machine name failed (status %d)\n", status);
+    return false;
+  }
+  *machine = buffer;
+  delete[] buffer;  // admagent's buffer: the caller frees it with delete[]
+  return true;
+}
 
 // Prints what cfConnectToServer and the Server Agent said about the server; false
 // when a call fails.
@@ -45,11 +66,8 @@ bool ShowServer(const char* name) {
     printf("  reading the server's details failed\n");
     return false;
   }
-  char* machine = nullptr;
-  if (cfServerMachineName(name, &machine, &status) != 0) {
-    printf("  asking for the machine name failed (status %d)\n", status);
-    return false;
-  }
+  CString machine;
+  if (!AskMachineName(name, &machine)) return false;
   CString os;
   os.Format("%d", opSys);
   Row("Server Agent version:", version);
@@ -59,7 +77,6 @@ bool ShowServer(const char* name) {
   Row("Operating system code:", os);
   Row("Machine name:", machine);
   Row("Logged in as:", user);
-  delete[] machine;  // admagent's buffer: the caller frees it with delete[]
   return true;
 }
 
@@ -96,7 +113,9 @@ bool ShowPart(DemoServer& server, const char* title, int clientType, Demo& demo)
   return Disconnect(server.Name().c_str()) && worked;
 }
 
-// Prints each heartbeat the agent hears within the watch time; false when none came.
+// Prints each heartbeat the agent hears within the watch time (cfGetHeartbeat
+// gives the announced interval and the time since the last one); false when
+// none came.
 bool WatchHeartbeats(const char* name) {
   printf("  watching heartbeats for %.1f s:\n", kHeartbeatWatchMs / 1000.0);
   int heard = 0;
@@ -105,27 +124,24 @@ bool WatchHeartbeats(const char* name) {
   while (GetTickCount64() - start < kHeartbeatWatchMs) {
     int interval = 0;
     int since = 0;
-    if (!HeartbeatState(name, &interval, &since)) break;
-    if (interval != 999999 && (lastSince < 0 || since < lastSince)) {
+    int status = 0;
+    if (cfGetHeartbeat(name, &interval, &since, &status) != 0) break;
+    if (interval != 0 && (lastSince < 0 || since < lastSince)) {
       ++heard;
       printf("    %5.1f s  heartbeat: the Server Agent will report every %d s\n",
              (GetTickCount64() - start) / 1000.0, interval);
     }
-    lastSince = interval != 999999 ? since : -1;
+    lastSince = interval != 0 ? since : -1;
     Sleep(50);
   }
   printf("  %d heartbeats heard\n", heard);
   return heard > 0;
 }
 
-// The Server Agent announces that it is going away; the agent disconnects the
-// server and tells the console's window.
-bool ShowGoingAway(DemoServer& server, LostServerWindow& window) {
-  printf("  the Server Agent announces that it is going away (message 2003) ...\n");
-  if (!server.Simulator().GoAway(server.Name())) {
-    printf("  the simulator could not send it\n");
-    return false;
-  }
+// The Server Agent announces that it is going away (its script says when); the
+// agent disconnects the server and tells the console's window.
+bool ShowGoingAway(LostServerWindow& window) {
+  printf("  waiting for the Server Agent to announce that it is going away (message 2003) ...\n");
   std::string lost;
   if (!window.WaitForLostServer(&lost, 10000)) {
     printf("  no lost-server notification came\n");
@@ -138,14 +154,30 @@ bool ShowGoingAway(DemoServer& server, LostServerWindow& window) {
   return gone;
 }
 
+// Prints the Server Agent's machine name (a request to it); false when it fails.
+bool ShowMachine(const char* name) {
+  CString machine;
+  if (!AskMachineName(name, &machine)) return false;
+  printf("  the Server Agent runs on %s\n", static_cast<const char*>(machine));
+  return true;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 2 && (strcmp(argv[1], "--help") == 0 || strcmp(argv[1], "-h") == 0)) {
+    printf("%s", kUsage);
+    return 0;
+  }
+  if (argc > 1) {
+    fprintf(stderr, "console: it takes no arguments but --help\n%s", kUsage);
+    return 2;
+  }
   setvbuf(stdout, nullptr, _IONBF, 0);
   printf("Demo console of the administration client agent\n\n");
   DemoServer server(kServerName, kUser);
-  if (!server.Start()) return 1;
-  printf("Server Agent simulator listening on 127.0.0.1:%d\n", server.Port());
+  if (!server.Start(kScript)) return 1;
+  printf("Server Agent simulator (agentsim.exe) listening on 127.0.0.1:%d\n", server.Port());
   printf("  host directory: server \"%s\" at host %s, service %d\n", server.Name().c_str(), server.Host().c_str(),
          server.Port());
   printf("  saved login for host %s: user \"%s\", password saved encrypted\n\n", server.Host().c_str(),
@@ -156,16 +188,16 @@ int main() {
 
   printf("\n");
   if (!Disconnect(kServerName)) return 1;
-  ServicesDemo demo(server);  // its model answers the simulator's requests until the end
+  ServicesDemo demo(kServerName);
   bool monitored = ShowPart(server, "The monitoring services", kMonitoringConsole, demo);
 
   printf("Drives, databases and reports\n");
-  ReportsDemo reports(server);  // its models answer the simulator's requests until the end
+  ReportsDemo reports(kServerName);
   bool reported = reports.Run();
   printf("\n");
-  StorageDemo storage(server);
+  StorageDemo storage(kServerName);
   bool stored = ShowPart(server, "Spaces, storages and mirroring", kAdministrationConsole, storage);
-  BackupDemo backups(server);
+  BackupDemo backups(kServerName);
   bool backedUp = ShowPart(server, "Backup and restore", kAdministrationConsole, backups);
 
   printf("The update channel\n");
@@ -175,9 +207,8 @@ int main() {
     return 1;
   }
   if (!Connect(kServerName)) return 1;
-  server.Simulator().StartHeartbeats(kServerName, kHeartbeatSeconds);
-  bool heard = WatchHeartbeats(kServerName);
-  bool announced = ShowGoingAway(server, window);
+  bool heard = ShowMachine(kServerName) && WatchHeartbeats(kServerName);
+  bool announced = ShowGoingAway(window);
 
   printf("\nDemo finished.\n");
   return shown && monitored && reported && stored && backedUp && heard && announced ? 0 : 1;

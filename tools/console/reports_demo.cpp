@@ -89,12 +89,8 @@ void ReleaseReport(const MSG& msg) {
 
 }  // namespace
 
-ReportsDemo::ReportsDemo(DemoServer& server)
-    : name_(server.Name().c_str()), resources_(server.Simulator()), reports_(server.Simulator(), server.Name()),
-      window_("reports", {IsReportNotification, PrintReport, ReleaseReport}) {
-  // The demo's server sends its texts without tags, in the console's own code set.
-  resources_.SetDatabases({{"payroll", ""}, {"stock", ""}, {"orders", ""}});
-}
+ReportsDemo::ReportsDemo(const char* serverName)
+    : name_(serverName), window_("reports", {IsReportNotification, PrintReport, ReleaseReport}) {}
 
 bool ReportsDemo::Connect(int clientType) {
   cfSetClientType(clientType);
@@ -171,7 +167,6 @@ bool ReportsDemo::ShowReports(const char* database) {
 }
 
 bool ReportsDemo::ShowMirrorAndAdjust() {
-  reports_.SetMirrorStatus(1);
   int mirror = -1;
   int status = 0;
   if (cfSnapshotMirrorStatus(name_, &mirror, &status) != 0) {
@@ -184,12 +179,9 @@ bool ReportsDemo::ShowMirrorAndAdjust() {
     printf("  an adjustment failed: status %d\n", status);
     return false;
   }
-  agentsim::ReportsModel::Adjustment buffers = reports_.LastBuffers();
-  agentsim::ReportsModel::Adjustment locks = reports_.LastLocks();
-  printf("  cfAdjustOrvconfigBuffers(2000, 4000) and cfAdjustOrvconfigLocks(40000, 80000): the Server Agent\n"
-         "    received buffers %d, %d and locks %d, %d\n",
-         buffers.first, buffers.second, locks.first, locks.second);
-  return buffers.first == 2000 && buffers.second == 4000 && locks.first == 40000 && locks.second == 80000;
+  printf("  cfAdjustOrvconfigBuffers(2000, 4000) and cfAdjustOrvconfigLocks(40000, 80000): accepted (status %d)\n",
+         status);
+  return true;
 }
 
 bool ReportsDemo::Run() {

@@ -5,15 +5,11 @@
 // deleting it, then shows the mirror status and makes the two configuration
 // adjustments.
 #pragma once
-#include "demo_server.h"
 #include "notification_window.h"
-#include "reports_model.h"
-#include "resources_model.h"
 
 class ReportsDemo {
  public:
-  // Installs the models of drives, databases and reports on the simulator.
-  explicit ReportsDemo(DemoServer& server);
+  explicit ReportsDemo(const char* serverName);
   ReportsDemo(const ReportsDemo&) = delete;
   ReportsDemo& operator=(const ReportsDemo&) = delete;
 
@@ -33,7 +29,5 @@ class ReportsDemo {
   bool ShowMirrorAndAdjust();
 
   const char* name_;
-  agentsim::ResourcesModel resources_;
-  agentsim::ReportsModel reports_;
   NotificationWindow window_;
 };

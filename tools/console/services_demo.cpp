@@ -5,9 +5,8 @@
 
 namespace {
 
-using Model = agentsim::ServicesModel;
-
 const DWORD kNotificationWaitMs = 10000;
+const DWORD kLockRetryMs = 200;
 const int kSetupType = 1001;
 
 bool Failed(const char* what, int status) {
@@ -33,20 +32,7 @@ bool HasSessions(LPARAM record, const std::vector<int>& ids) {
 
 }  // namespace
 
-ServicesDemo::ServicesDemo(DemoServer& server)
-    : name_(server.Name().c_str()), model_(server.Simulator(), server.Name()) {
-  model_.SetEngineState(5, false);
-  model_.SetUsers({"alice", "bob"}, false);
-  SetSessions({{101, "alice", "alice", 1766260800, "SELECT order_id, total FROM orders WHERE total > 1000"},
-               {102, "bob", "bob", 1766261400, "UPDATE stock SET qty = qty - 1 WHERE item = 42"}});
-  model_.SetAlerts({{1, 2001, 3, Model::Area::Text, "logical log 3", 0, 1766262000}});
-  model_.SetSetups({{kSetupType, 1, 90, 0, "", {"dbadmin"}}});
-}
-
-void ServicesDemo::SetSessions(std::vector<Model::SessionEntry> sessions) {
-  sessions_ = std::move(sessions);
-  model_.SetSessions(sessions_, false);
-}
+ServicesDemo::ServicesDemo(const char* serverName) : name_(serverName) {}
 
 bool ServicesDemo::Run() {
   bool worked = Acquire() && WatchChanges() && SqlAndKill() && EngineState() && EditAlertSetup();
@@ -92,30 +78,24 @@ bool ServicesDemo::Acquire() {
 
 bool ServicesDemo::WatchChanges() {
   printf("\n  the server changes; notifications as they arrive:\n");
-  model_.SetUsers({"alice", "bob", "carol"}, true);
   if (!Await("carol's arrival", [](const MSG& m) {
         return m.message == kNotifyConnectedUsers && HasUsers(m.lParam, {"alice", "bob", "carol"});
       }))
     return false;
-  SetSessions({sessions_[0], sessions_[1], {103, "carol", "carol", 1766262600, "SELECT COUNT(*) FROM customers"}});
-  model_.SetSessions(sessions_, true);
   if (!Await("carol's session",
              [](const MSG& m) { return m.message == kNotifySessions && HasSessions(m.lParam, {101, 102, 103}); }))
     return false;
-  model_.FireAlert({2, kSetupType, 2, Model::Area::NumberAndText, "rootdbs", 95, 1766263200});
   if (!Await("the new alert", [](const MSG& m) {
         const Alert* alert = reinterpret_cast<const NewAlertUpdate*>(m.lParam)->GetAlert();
         return m.message == kNotifyNewAlert && alert && alert->GetUniqueID() == 2 &&
                strcmp(alert->GetMiscStr(), "rootdbs") == 0 && alert->GetMiscLong() == 95;
       }))
     return false;
-  model_.ClearAlert(1);
   if (!Await("the cleared alert", [](const MSG& m) {
         return m.message == kNotifyAlertCleared &&
                reinterpret_cast<const AlertClearUpdate*>(m.lParam)->GetAlertID() == 1;
       }))
     return false;
-  model_.SetUsers({"alice", "carol"}, true);
   return Await("bob's leaving", [](const MSG& m) {
     return m.message == kNotifyConnectedUsers && HasUsers(m.lParam, {"alice", "carol"});
   });
@@ -126,28 +106,31 @@ bool ServicesDemo::SqlAndKill() {
   int status = 0;
   char* sql = nullptr;
   if (cfSnapshotSql(name_, 103, &sql, &status) < 0) return Failed("cfSnapshotSql", status);
-  bool same = sql && sessions_[2].sql == sql;
   printf("    session #103 runs: %s\n", sql ? sql : "(nothing)");
+  bool runs = sql != nullptr;
   delete[] sql;  // the agent's copy: the caller frees it with delete[]
-  if (!same) {
-    printf("  that is not the statement the session runs\n");
-    return false;
-  }
+  if (!runs) return false;
   if (cfKillSession(name_, 102, &status) != 0) return Failed("cfKillSession", status);
-  std::vector<int32_t> left = model_.SessionIds();
-  bool killed = left == std::vector<int32_t>{101, 103};
-  printf("    session #102 killed; the server now has %d session(s)\n", static_cast<int>(left.size()));
-  if (!killed) return false;
-  printf("    then alice's session #101 ends on the server:\n");
-  SetSessions({sessions_[2]});
-  model_.SetSessions(sessions_, true);
+  printf("    session #102 killed; then alice's session #101 ends on the server:\n");
+  // The server's next list shows both: 102 killed, 101 ended.
   return Await("session #101 ending",
                [](const MSG& m) { return m.message == kNotifySessions && HasSessions(m.lParam, {103}); });
 }
 
+bool ServicesDemo::TakeEngineLock() {
+  int status = 0;
+  char* ownerUser = nullptr;
+  char* ownerMachine = nullptr;
+  ULONGLONG deadline = GetTickCount64() + kNotificationWaitMs;
+  while (cfLockEngineStateChange(name_, &ownerUser, &ownerMachine, &status) != 0) {
+    if (status != 6028 || GetTickCount64() > deadline) return Failed("cfLockEngineStateChange", status);
+    Sleep(kLockRetryMs);
+  }
+  return true;
+}
+
 bool ServicesDemo::EngineState() {
   printf("\n  the engine state, under its lock:\n");
-  model_.HoldEngineLock("operator", "ops-desk");
   int status = 0;
   char* ownerUser = nullptr;
   char* ownerMachine = nullptr;
@@ -155,10 +138,8 @@ bool ServicesDemo::EngineState() {
                  ownerUser && ownerMachine;
   if (!refused) return Failed("the refusal of a held lock", status);
   printf("    lock refused (status 6028): held by %s on %s\n", ownerUser, ownerMachine);
-  model_.HoldEngineLock("", "");
-  if (cfLockEngineStateChange(name_, &ownerUser, &ownerMachine, &status) != 0)
-    return Failed("cfLockEngineStateChange", status);
-  printf("    lock taken once the other console let go: held by %s\n", model_.EngineLockHolder().c_str());
+  if (!TakeEngineLock()) return false;
+  printf("    lock taken once the other console let go\n");
   int state = 6;
   int async = 1;
   if (cfChangeEngineState(name_, &state, &status, &async) != 0) return Failed("cfChangeEngineState", status);
@@ -170,16 +151,10 @@ bool ServicesDemo::EngineState() {
     return false;
   if (!async && state != 6) return Failed("the synchronous change", status);
   if (cfUnlockEngineStateChange(name_, &status) != 0) return Failed("cfUnlockEngineStateChange", status);
-  bool released = model_.EngineLockHolder() == "@";
-  printf("    lock released: %s\n", released ? "the server holds none" : "the server still holds it!");
-  printf("    the server's engine changes by itself to state 7:\n");
-  model_.SetEngineState(7, true);
-  return Await("the new state",
-               [](const MSG& m) {
-                 return m.message == kNotifyEngineState &&
-                        reinterpret_cast<const EngineUpdate*>(m.lParam)->GetState() == 7;
-               }) &&
-         released;
+  printf("    lock released; the server's engine changes by itself to state 7:\n");
+  return Await("the new state", [](const MSG& m) {
+    return m.message == kNotifyEngineState && reinterpret_cast<const EngineUpdate*>(m.lParam)->GetState() == 7;
+  });
 }
 
 bool ServicesDemo::EditAlertSetup() {
@@ -199,19 +174,17 @@ bool ServicesDemo::EditAlertSetup() {
   char* ownerUser = nullptr;
   char* ownerMachine = nullptr;
   if (cfLockAlertSetup(name_, &ownerUser, &ownerMachine, &status) != 0) return Failed("cfLockAlertSetup", status);
-  printf("    lock taken: held by %s\n", model_.SetupLockHolder().c_str());
+  printf("    lock taken\n");
   AlertSetup edited(setup);  // the snapshot is the service's own: the edit goes on a copy
   edited.SetMiscInt(80);
   CString oncall("oncall");
   edited.AddPanicUser(oncall);
   edited.SetModified(1);
   if (cfModifyAlertSetup(name_, &edited, &status) != 0) return Failed("cfModifyAlertSetup", status);
-  bool sent = model_.LastSetupChange().find("oncall") != std::string::npos;
-  printf("    threshold 80 and user \"oncall\" sent: %s\n", sent ? "the server has them" : "the server has not!");
+  printf("    threshold 80 and user \"oncall\" sent: the server accepted them (status %d)\n", status);
   if (cfUnlockAlertSetup(name_, &status) != 0) return Failed("cfUnlockAlertSetup", status);
-  bool released = model_.SetupLockHolder() == "@";
-  printf("    lock released: %s\n", released ? "the server holds none" : "the server still holds it!");
-  return sent && released;
+  printf("    lock released\n");
+  return true;
 }
 
 bool ServicesDemo::Cease() {

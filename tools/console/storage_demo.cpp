@@ -2,8 +2,6 @@
 
 #include <cstdio>
 
-#include "agent/core/wire_cursor.h"
-
 namespace {
 
 const DWORD kNotificationWaitMs = 10000;
@@ -18,13 +16,7 @@ int CountOf(const SpaceArray* spaces) { return spaces ? spaces->GetSize() : -1; 
 
 }  // namespace
 
-StorageDemo::StorageDemo(DemoServer& server)
-    : server_(server), name_(server.Name().c_str()), model_(server.Simulator(), server.Name()),
-      resources_(server.Simulator()) {
-  model_.SetSpaces(agentsim::StorageModel::SampleSpaces());
-  // A roomy local drive and a nearly full one.
-  resources_.SetDrives({{"C:", "", 4000000, 1500000}, {"E:", "", 80000, 20}});
-}
+StorageDemo::StorageDemo(const char* serverName) : name_(serverName) {}
 
 bool StorageDemo::Run() {
   if (!window_.Created()) {
@@ -49,11 +41,7 @@ bool StorageDemo::Acquire() {
   printf("  acquired %s\n", static_cast<const char*>(DescribeSpaces(spaces)));
   for (int i = 0; i < spaces->GetSize(); ++i) spaceNames_.push_back(spaces->GetAt(i)->GetName());
   DeleteList(spaces);
-  // An engine state change reaches the spaces window too.
-  WireWriter state;
-  state.PutInt32(0);
-  state.PutInt32(5);
-  server_.Simulator().Push(1004, name_, std::string(state.Data(), static_cast<size_t>(state.Size())));
+  // The server's engine state changes now, and the change reaches the spaces window too.
   if (!window_.WaitFor([](const MSG& m) { return m.message == kNotifyEngineState; }, kNotificationWaitMs))
     return Failed("the engine state on the spaces window", 0);
   char* user = nullptr;

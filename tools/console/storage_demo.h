@@ -9,15 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "demo_server.h"
-#include "resources_model.h"
-#include "storage_model.h"
 #include "storage_window.h"
 
 class StorageDemo {
  public:
-  // Installs the models of spaces, storages and drives on the demo server's simulator.
-  explicit StorageDemo(DemoServer& server);
+  explicit StorageDemo(const char* serverName);
   StorageDemo(const StorageDemo&) = delete;
   StorageDemo& operator=(const StorageDemo&) = delete;
 
@@ -39,10 +35,7 @@ class StorageDemo {
   bool AwaitStorages(const char* what, int count);
   bool AwaitSpaces(const char* what, int count);
 
-  DemoServer& server_;
   const char* name_;
-  agentsim::StorageModel model_;
-  agentsim::ResourcesModel resources_;
   StorageWindow window_;
   CTypedPtrArray<CObArray, Drive*>* drives_ = nullptr;
   int pageSize_ = 0;

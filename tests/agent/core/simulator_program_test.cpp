@@ -10,72 +10,16 @@
 #include "agent/core/process_objects.h"
 #include "agent/core/transport.h"
 #include "agent/core/wire.h"
-#include "child_process.h"
+#include "subprocess.h"
 #include "vdrlreg/vdrlreg.h"
 
 namespace {
 
-class SimulatorProgram {
- public:
-  bool Start(const std::string& options) {
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE childIn = nullptr;
-    HANDLE childOut = nullptr;
-    if (!CreatePipe(&childIn, &input_, &inherit, 0) || !CreatePipe(&output_, &childOut, &inherit, 0)) return false;
-    SetHandleInformation(input_, HANDLE_FLAG_INHERIT, 0);
-    SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdInput = childIn;
-    startup.hStdOutput = childOut;
-    startup.hStdError = childOut;
-    std::string line = "\"" + BuildFolderPath("agentsim.exe") + "\" " + options;
-    bool started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process_);
-    CloseHandle(childIn);
-    CloseHandle(childOut);
-    return started;
-  }
-  // The first line the program printed.
-  std::string FirstLine() {
-    std::string line;
-    char c;
-    DWORD read = 0;
-    while (ReadFile(output_, &c, 1, &read, nullptr) && read == 1 && c != '\n') line += c;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    return line;
-  }
-  // Closes its input and waits for it to end; its exit code.
-  DWORD Finish() {
-    CloseHandle(input_);
-    input_ = nullptr;
-    DWORD code = 99;
-    if (WaitForSingleObject(process_.hProcess, 20000) == WAIT_OBJECT_0) GetExitCodeProcess(process_.hProcess, &code);
-    return code;
-  }
-  ~SimulatorProgram() {
-    if (input_) CloseHandle(input_);
-    if (output_) CloseHandle(output_);
-    if (process_.hProcess) {
-      if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) TerminateProcess(process_.hProcess, 98);
-      CloseHandle(process_.hProcess);
-      CloseHandle(process_.hThread);
-    }
-  }
-
- private:
-  HANDLE input_ = nullptr;
-  HANDLE output_ = nullptr;
-  PROCESS_INFORMATION process_{};
-};
-
 TEST(SimulatorProgramRun, CarriesRequestsOfAConnectionMadeThroughTheDirectory) {
-  SimulatorProgram program;
-  ASSERT_TRUE(program.Start("--segment 4"));
-  std::string line = program.FirstLine();
-  const std::string prefix = "agentsim: listening on 127.0.0.1:";
-  ASSERT_EQ(0u, line.find(prefix)) << line;
-  std::string port = line.substr(prefix.size());
+  SimulatorProcess program;
+  ASSERT_TRUE(program.Start("--echo --segment 4")) << program.Output();
+  ASSERT_EQ(0u, program.Output().find("agentsim: listening on 127.0.0.1:")) << program.Output();
+  std::string port = std::to_string(program.Port());
 
   HostsEntry entry{};
   lstrcpynA(entry.serverName, "program_srv", sizeof entry.serverName);
@@ -102,7 +46,7 @@ TEST(SimulatorProgramRun, CarriesRequestsOfAConnectionMadeThroughTheDirectory) {
     connection.Close();
   }
   VdrlRegSqlHostsRemove(nullptr, "program_srv");
-  EXPECT_EQ(0u, program.Finish());
+  EXPECT_EQ(0, program.Finish());
 }
 
 }  // namespace

@@ -1,24 +1,6 @@
-#include "update_watch.h"
-
-#include <cstring>
+#include "lost_server_window.h"
 
 #include "agent/admagent.h"
-#include "agent/core/client_agent.h"
-#include "agent/core/process_objects.h"
-
-bool HeartbeatState(const char* serverName, int* intervalSeconds, int* sinceMs) {
-  ClientAgent* agent = TheAgent();
-  if (!agent) return false;
-  CSingleLock guard(agent->connections.Mutex());
-  for (int i = 0; i < agent->connections.GetSize(); ++i) {
-    ServerConnection* connection = agent->connections.GetAt(i);
-    if (strcmp(connection->Name(), serverName) != 0) continue;
-    *intervalSeconds = connection->heartbeatInterval;
-    *sinceMs = connection->sinceHeartbeat;
-    return true;
-  }
-  return false;
-}
 
 namespace {
 

@@ -1,14 +1,9 @@
-// What the demo console shows of the update channel: the heartbeats as the agent
-// hears them, and the lost-server notification (message 1145) that a window of
-// the console receives.
+// What the demo console shows of the update channel: the lost-server
+// notification (message 1145) that a window of the console receives.
 #pragma once
 #include <string>
 
 #include "notification_window.h"
-
-// The heartbeat interval the agent last heard from the server's Server Agent
-// and the milliseconds since; false when the server has no open connection.
-bool HeartbeatState(const char* serverName, int* intervalSeconds, int* sinceMs);
 
 // A hidden window that the agent tells about lost servers for as long as it lives.
 class LostServerWindow {
