@@ -290,6 +290,34 @@ TEST_F(WizardTest, TheHiddenFinishUnderNextOffersHelpForTheVisibleButton) {
   EXPECT_EQ(nullptr, wizard.menuFor);
 }
 
+struct HelpCall {
+  HWND hWnd;
+  std::string file;
+  UINT command;
+};
+std::vector<HelpCall> g_help;
+BOOL WINAPI RecordHelp(HWND hWnd, LPCSTR file, UINT command, ULONG_PTR) {
+  g_help.push_back({hWnd, file ? file : "", command});
+  return TRUE;
+}
+
+TEST_F(WizardTest, HelpTopicsShowTheHelpFileOfTheWizardsHelpObject) {
+  Make(2, false);
+  const AFX_WINHELP_PROC before = AfxSetWinHelpProc(&RecordHelp);
+  g_help.clear();
+  wizard.SendMessage(WM_COMMAND, ID_MOX_HELP_TOPICS);  // no help object: nothing
+  EXPECT_TRUE(g_help.empty());
+  MoxHelp help;
+  help.SetHelpFile("console.hlp");
+  wizard.SetContextHelp(&help);
+  wizard.SendMessage(WM_COMMAND, ID_MOX_HELP_TOPICS);
+  AfxSetWinHelpProc(before);
+  ASSERT_EQ(1u, g_help.size());
+  EXPECT_EQ(wizard.m_hWnd, g_help[0].hWnd);
+  EXPECT_EQ("console.hlp", g_help[0].file);
+  EXPECT_EQ(static_cast<UINT>(HELP_FINDER), g_help[0].command);
+}
+
 TEST_F(WizardTest, EnterInAFieldPressesTheDefaultButtonAndDismissCancels) {
   Make(2, false);
   ::SetFocus(w0.Item(IDC_WIZARD_EDIT));
@@ -297,6 +325,12 @@ TEST_F(WizardTest, EnterInAFieldPressesTheDefaultButtonAndDismissCancels) {
   PumpThrough(wizard.m_hWnd);
   EXPECT_EQ(1, wizard.GetActiveIndex());  // Next, not the end of the wizard
   EXPECT_TRUE(wizard.m_hWnd);
+  // A marked message box that is not there stops the dismissal.
+  wizard.setModalChild(MOX_MESSAGEBOX_CHILD);
+  EXPECT_EQ(0, wizard.dismiss());
+  EXPECT_TRUE(wizard.m_hWnd);
+  EXPECT_EQ(MOX_MESSAGEBOX_CHILD, wizard.getModalChild());
+  wizard.setModalChild(nullptr);
   EXPECT_EQ(1, wizard.dismiss());
   EXPECT_EQ(nullptr, wizard.m_hWnd);
   EXPECT_EQ(IDCANCEL, wizard.ModalResult());
