@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "message_log.h"
+#include "msg_sequence.h"
+#include "screenshot.h"
 #include "sheet_fixture.h"
 #include "tab_fixture.h"
 #include "window/ui_script.h"
@@ -16,10 +17,9 @@
 namespace sheettest {
 namespace {
 
-using uitest::ExpectedMessage;
-using uitest::kLParam;
-using uitest::kToParent;
-using uitest::kWParam;
+using msgseq::kLParam;
+using msgseq::kSent;
+using msgseq::kWParam;
 using Calls = std::vector<std::string>;
 
 class NewSheetTest : public SheetTest {
@@ -127,10 +127,12 @@ TEST_F(NewSheetTest, TabsChangePagesAndAPageCanRefuseToGoOrToCome) {
   EXPECT_EQ((Calls{"active", "active"}), p0.calls);  // made, then placed under the tabs
   const CRect place = sheet.ClientRectOf(p0.m_hWnd);
   ClearCalls();
-  uitest::MessageLog log(sheet.Tabs().m_hWnd, sheet.m_hWnd, {WM_NOTIFY});
-  const std::vector<ExpectedMessage> change = {
-      {WM_NOTIFY, kToParent | kWParam, MOX_IDC_SHEET_TABS, 0, 0},
-      {WM_NOTIFY, kToParent | kWParam, MOX_IDC_SHEET_TABS, 0, 0},
+  msgseq::Recorder log({WM_NOTIFY});
+  log.Watch(sheet.Tabs().m_hWnd, "tabs");
+  log.Watch(sheet.m_hWnd, "sheet");
+  const std::vector<msgseq::Expected> change = {
+      {WM_NOTIFY, kSent | kWParam, "sheet", MOX_IDC_SHEET_TABS, 0},
+      {WM_NOTIFY, kSent | kWParam, "sheet", MOX_IDC_SHEET_TABS, 0},
   };
   ClickTab(1);
   EXPECT_TRUE(log.Matches(change));
@@ -189,15 +191,17 @@ TEST_F(NewSheetTest, MnemonicsPressButtonsFocusFieldsAndClickTheOnlyCheckBox) {
   HWND hRefresh = p0.Item(IDC_SHEET_REFRESH);
   ::SetFocus(p0.Item(IDC_SHEET_EDIT));
   {
-    uitest::MessageLog log(hRefresh, p0.m_hWnd, {BM_SETSTATE, WM_COMMAND});
+    msgseq::Recorder log({BM_SETSTATE, WM_COMMAND});
+    log.Watch(hRefresh, "refresh");
+    log.Watch(p0.m_hWnd, "page");
     const DWORD start = ::GetTickCount();
     SysChar('r');
     const DWORD took = ::GetTickCount() - start;
     EXPECT_TRUE(log.Matches({
-        {BM_SETSTATE, kWParam, TRUE, 0, 0},
-        {BM_SETSTATE, kWParam, FALSE, 0, 0},
-        {WM_COMMAND, kToParent | kWParam | kLParam, MAKEWPARAM(IDC_SHEET_REFRESH, BN_CLICKED),
-         reinterpret_cast<LPARAM>(hRefresh), 0},
+        {BM_SETSTATE, kSent | kWParam, "refresh", TRUE, 0},
+        {BM_SETSTATE, kSent | kWParam, "refresh", FALSE, 0},
+        {WM_COMMAND, kSent | kWParam | kLParam, "page", MAKEWPARAM(IDC_SHEET_REFRESH, BN_CLICKED),
+         reinterpret_cast<LPARAM>(hRefresh)},
     }));
     EXPECT_GE(took, 95u);  // the press shows for 100 ms
   }
@@ -358,7 +362,8 @@ INT_PTR RunModal(TestSheet& sheet, std::function<void()> whenShown) {
 
 TEST_F(NewSheetTest, DoModalDisablesTheOwnerAndEndsWithTheCommand) {
   for (RecordingPage* p : {&p0, &p1, &p2}) sheet.AddPage(p);
-  uitest::MessageLog idle(mainWnd.m_hWnd, nullptr, {WM_ENTERIDLE});
+  msgseq::Recorder idle({WM_ENTERIDLE});
+  idle.Watch(mainWnd.m_hWnd, "owner");
   bool ownerDisabled = false, shown = false;
   INT_PTR result = RunModal(sheet, [&] {
     ownerDisabled = !mainWnd.IsWindowEnabled();
@@ -370,15 +375,15 @@ TEST_F(NewSheetTest, DoModalDisablesTheOwnerAndEndsWithTheCommand) {
   EXPECT_TRUE(shown);
   EXPECT_TRUE(mainWnd.IsWindowEnabled());
   EXPECT_EQ(nullptr, sheet.m_hWnd);
-  ASSERT_FALSE(idle.Seen().empty());
-  EXPECT_EQ(static_cast<WPARAM>(MSGF_DIALOGBOX), idle.Seen().front().wParam);
+  ASSERT_FALSE(idle.seen().empty());
+  EXPECT_EQ(static_cast<WPARAM>(MSGF_DIALOGBOX), idle.seen().front().wParam);
 
   // An owner with style bit 0x100 is left without idle messages; closing ends with 2.
   mainWnd.ModifyStyle(0, 0x0100);
   idle.Clear();
   result = RunModal(sheet, [&] { sheet.PostMessage(WM_CLOSE); });
   EXPECT_EQ(IDCANCEL, result);
-  EXPECT_TRUE(idle.Seen().empty());
+  EXPECT_TRUE(idle.seen().empty());
   EXPECT_EQ((Calls{"active", "active", "kill", "ok", "active", "active", "cancel"}), p0.calls);
 }
 
@@ -420,7 +425,8 @@ TEST_F(NewSheetTest, AStackedSheetIsSavedAsAScreenshot) {
   CRect tabs;
   stacked.Tabs().GetClientRect(&tabs);
   EXPECT_EQ(tabs.bottom, selected.bottom);
-  EXPECT_TRUE(uitest::SaveWindowPng(stacked.m_hWnd, "..\\moxcmn_sheet_stacked_tabs.png"));
+  stacked.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  EXPECT_TRUE(uishot::SaveWindowsPng({stacked.m_hWnd}, L"..\\moxcmn_sheet_stacked_tabs.png"));
   stacked.DestroyWindow();
 }
 

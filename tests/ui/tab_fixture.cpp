@@ -1,12 +1,5 @@
 #include "tab_fixture.h"
 
-// GDI+ needs the COM headers that WIN32_LEAN_AND_MEAN leaves out.
-#include <objidl.h>
-
-#include <gdiplus.h>
-
-#include <memory>
-
 #include "framework/framework_res.h"
 
 namespace uitest {
@@ -39,6 +32,7 @@ HBRUSH TabParent::OnCtlColor(CDC*, CWnd*, UINT nCtlColor) {
 
 BOOL TabParent::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {
   const NMHDR* hdr = reinterpret_cast<const NMHDR*>(lParam);
+  m_codes.push_back(hdr->code);
   *pResult = hdr->code == MOX_TCN_SELCHANGING ? m_veto : 0;
   return TRUE;
 }
@@ -103,56 +97,6 @@ std::vector<COLORREF> ScrollArrowImage(int nImage, SIZE* pSize) {
     for (int x = 0; x < cx; ++x) pixels.push_back(dc.GetPixel(nImage * cx + x, y));
   dc.SelectObject(old);
   return pixels;
-}
-
-namespace {
-
-bool PngEncoder(CLSID* pClsid) {
-  UINT count = 0, size = 0;
-  Gdiplus::GetImageEncodersSize(&count, &size);
-  if (size == 0) return false;
-  std::unique_ptr<BYTE[]> buffer(new BYTE[size]);
-  Gdiplus::ImageCodecInfo* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.get());
-  Gdiplus::GetImageEncoders(count, size, codecs);
-  for (UINT i = 0; i < count; ++i) {
-    if (wcscmp(codecs[i].MimeType, L"image/png") == 0) {
-      *pClsid = codecs[i].Clsid;
-      return true;
-    }
-  }
-  return false;
-}
-
-}  // namespace
-
-bool SaveWindowPng(HWND hWnd, const std::string& path) {
-  ::RedrawWindow(hWnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW | RDW_FRAME);
-  RECT r;
-  ::GetWindowRect(hWnd, &r);
-  const int cx = r.right - r.left, cy = r.bottom - r.top;
-  HDC hWindowDC = ::GetWindowDC(hWnd);
-  HDC hMemDC = ::CreateCompatibleDC(hWindowDC);
-  HBITMAP hBitmap = ::CreateCompatibleBitmap(hWindowDC, cx, cy);
-  HGDIOBJ old = ::SelectObject(hMemDC, hBitmap);
-  ::BitBlt(hMemDC, 0, 0, cx, cy, hWindowDC, 0, 0, SRCCOPY);
-  ::SelectObject(hMemDC, old);
-  ::DeleteDC(hMemDC);
-  ::ReleaseDC(hWnd, hWindowDC);
-
-  Gdiplus::GdiplusStartupInput input;
-  ULONG_PTR token = 0;
-  bool saved = false;
-  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) == Gdiplus::Ok) {
-    CLSID png;
-    if (PngEncoder(&png)) {
-      std::unique_ptr<Gdiplus::Bitmap> image(Gdiplus::Bitmap::FromHBITMAP(hBitmap, nullptr));
-      std::wstring wide(path.begin(), path.end());
-      saved = image && image->Save(wide.c_str(), &png, nullptr) == Gdiplus::Ok;
-    }
-    Gdiplus::GdiplusShutdown(token);
-  }
-  ::DeleteObject(hBitmap);
-  return saved;
 }
 
 }  // namespace uitest

@@ -4,7 +4,6 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "moxcmn.h"
@@ -23,6 +22,7 @@ class TabParent : public CWnd {
   HFONT m_hFont;     // Tahoma, 11 pixels, normal weight
   CBrush m_brush;    // kDialogColour
   LRESULT m_veto;    // the answer to "the selection is about to change"
+  std::vector<UINT> m_codes;  // the notification codes received
 
  protected:
   LRESULT OnGetFont(WPARAM, LPARAM);
@@ -48,8 +48,5 @@ std::vector<COLORREF> PixelsOf(HWND hWnd, const RECT& rect);
 
 // The pixels of one image of the scroll-arrow strip of the framework.
 std::vector<COLORREF> ScrollArrowImage(int nImage, SIZE* pSize);
-
-// Saves the window as it is on the display as a PNG file (through GDI+).
-bool SaveWindowPng(HWND hWnd, const std::string& path);
 
 }  // namespace uitest

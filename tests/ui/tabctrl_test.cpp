@@ -6,18 +6,18 @@
 #include <string>
 #include <vector>
 
-#include "message_log.h"
 #include "moxcmn.h"
+#include "msg_sequence.h"
 #include "tab_fixture.h"
 #include "window/ui_script.h"
 
 namespace {
 
-using uitest::ExpectedMessage;
-using uitest::kCode;
-using uitest::kPosted;
-using uitest::kToParent;
-using uitest::kWParam;
+using msgseq::Expected;
+using msgseq::kPosted;
+using msgseq::kSent;
+using msgseq::kWParam;
+using Codes = std::vector<UINT>;
 
 const UINT kTabID = 301;
 const int kMarginX = 10, kGap = 2;
@@ -31,13 +31,14 @@ class TestTabControl : public CNewTabControl {
   int CaptureCode() const { return m_nCapture; }
 };
 
-const std::vector<ExpectedMessage> kSelectionChanges = {
-    {WM_NOTIFY, kToParent | kWParam | kCode, kTabID, 0, MOX_TCN_SELCHANGING},
-    {WM_NOTIFY, kToParent | kWParam | kCode, kTabID, 0, MOX_TCN_SELCHANGE},
+// The notifications of a selection change, and of one the parent vetoed.
+const std::vector<Expected> kSelectionChanges = {
+    {WM_NOTIFY, kSent | kWParam, "parent", kTabID, 0},
+    {WM_NOTIFY, kSent | kWParam, "parent", kTabID, 0},
 };
-const std::vector<ExpectedMessage> kVetoed = {
-    {WM_NOTIFY, kToParent | kWParam | kCode, kTabID, 0, MOX_TCN_SELCHANGING},
-};
+const Codes kChangeCodes = {MOX_TCN_SELCHANGING, MOX_TCN_SELCHANGE};
+const std::vector<Expected> kVetoed = {{WM_NOTIFY, kSent | kWParam, "parent", kTabID, 0}};
+const Codes kVetoCodes = {MOX_TCN_SELCHANGING};
 
 class TabControlTest : public ::testing::Test {
  protected:
@@ -66,6 +67,20 @@ class TabControlTest : public ::testing::Test {
     tabs.UpdateWindow();
   }
   CRect Rect(int i) const { return tabs.GetTabItem(i)->m_rect; }
+  void Watch(msgseq::Recorder& log) {
+    log.Watch(tabs.m_hWnd, "tabs");
+    log.Watch(parent.m_hWnd, "parent");
+  }
+  // What the control and its parent got since the last look, with the codes
+  // of the notifications, against the table.
+  ::testing::AssertionResult Saw(msgseq::Recorder& log, const std::vector<Expected>& expected, const Codes& codes) {
+    ::testing::AssertionResult result = log.Matches(expected);
+    log.Clear();
+    Codes seen;
+    seen.swap(parent.m_codes);
+    if (result && seen != codes) return ::testing::AssertionFailure() << "other notification codes";
+    return result;
+  }
   int Height() const {
     CRect r;
     tabs.GetWindowRect(&r);
@@ -106,16 +121,17 @@ TEST_F(TabControlTest, ThreeTabsThatFitLieInOneRowWithoutScrollers) {
 
   // No arrows: the scroller's place shows the dialog colour, and a click there hits nothing.
   for (COLORREF c : uitest::PixelsOf(tabs.m_hWnd, tabs.Scroller())) ASSERT_EQ(uitest::kDialogColour, c);
-  uitest::MessageLog log(tabs.m_hWnd, parent.m_hWnd, {WM_NOTIFY});
+  msgseq::Recorder log({WM_NOTIFY});
+  Watch(log);
   Click(RightArrow());
   Click(LeftArrow());
-  EXPECT_TRUE(log.Matches({}));
+  EXPECT_TRUE(Saw(log, {}, {}));
   EXPECT_EQ(0, tabs.GetCurSel());
   EXPECT_EQ(0, tabs.FirstTab());
 
   // A click on another tab selects it, after asking the parent.
   Click(Rect(2).CenterPoint());
-  EXPECT_TRUE(log.Matches(kSelectionChanges));
+  EXPECT_TRUE(Saw(log, kSelectionChanges, kChangeCodes));
   EXPECT_EQ(2, tabs.GetCurSel());
 }
 
@@ -213,7 +229,8 @@ TEST_F(TabControlTest, ScrollingRightEmptiesTheFirstTabAndCutsTheLastAtTheClippi
   }
   EXPECT_EQ(2, ScrollerImage());  // the first tab is whole: the left arrow is disabled
 
-  uitest::MessageLog log(tabs.m_hWnd, parent.m_hWnd, {WM_NOTIFY});
+  msgseq::Recorder log({WM_NOTIFY});
+  Watch(log);
   Click(RightArrow());
   EXPECT_EQ(1, tabs.FirstTab());
   expectLayout(1);
@@ -238,7 +255,7 @@ TEST_F(TabControlTest, ScrollingRightEmptiesTheFirstTabAndCutsTheLastAtTheClippi
   EXPECT_EQ(4, ScrollerImage());
   Click(LeftArrow());
   EXPECT_EQ(last - 1, tabs.FirstTab());
-  EXPECT_TRUE(log.Matches({}));  // scrolling never changes the selection
+  EXPECT_TRUE(Saw(log, {}, {}));  // scrolling never changes the selection
   EXPECT_EQ(0, tabs.GetCurSel());
 }
 
@@ -246,13 +263,14 @@ TEST_F(TabControlTest, AHeldArrowRepeatsOnItsTimerAndOnlyWhileTheMouseIsOverIt) 
   std::vector<std::string> captions;
   for (int i = 0; i < 14; ++i) captions.push_back("Settings " + std::to_string(i));
   Make(0, 300, captions);
-  uitest::MessageLog log(tabs.m_hWnd, parent.m_hWnd, {WM_TIMER});
-  const ExpectedMessage repeat = {WM_TIMER, kPosted | kWParam, MOX_TAB_REPEAT_TIMER, 0, 0};
+  msgseq::Recorder log({WM_TIMER});
+  Watch(log);
+  const Expected repeat = {WM_TIMER, kPosted | kWParam, "tabs", MOX_TAB_REPEAT_TIMER, 0};
 
   // Waits for the repeat timer's own message; the milliseconds it took.
   auto waitForTimer = [&]() -> DWORD {
     const DWORD start = ::GetTickCount();
-    while (log.Seen().empty() && ::GetTickCount() - start < 3000) {
+    while (log.seen().empty() && ::GetTickCount() - start < 3000) {
       ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
       uitest::PumpPending();
     }
@@ -267,7 +285,7 @@ TEST_F(TabControlTest, AHeldArrowRepeatsOnItsTimerAndOnlyWhileTheMouseIsOverIt) 
   const DWORD waited = waitForTimer();
   EXPECT_GE(waited, 400u);
   EXPECT_LT(waited, 1500u);
-  EXPECT_TRUE(log.Matches({repeat}));
+  EXPECT_TRUE(Saw(log, {repeat}, {}));
   EXPECT_EQ(2, tabs.FirstTab());
   tabs.SendMessage(WM_TIMER, MOX_TAB_REPEAT_TIMER);
   EXPECT_EQ(3, tabs.FirstTab());
@@ -287,7 +305,7 @@ TEST_F(TabControlTest, AHeldArrowRepeatsOnItsTimerAndOnlyWhileTheMouseIsOverIt) 
   EXPECT_EQ(3, ScrollerImage());
   log.Clear();
   waitForTimer();
-  EXPECT_TRUE(log.Matches({repeat}));
+  EXPECT_TRUE(Saw(log, {repeat}, {}));
   EXPECT_EQ(5, tabs.FirstTab());
 
   // The release ends it all.
@@ -326,9 +344,10 @@ TEST_F(TabControlTest, StackedRowsRotateSoThatTheSelectedRowTouchesThePage) {
   const int bottomRow = 2 * step + 4, middleRow = step + 4, topRow = 4;
   expectRows({bottomRow, middleRow, topRow});  // the selection's row (the first) nearest the page
 
-  uitest::MessageLog log(tabs.m_hWnd, parent.m_hWnd, {WM_NOTIFY});
+  msgseq::Recorder log({WM_NOTIFY});
+  Watch(log);
   Click(Rect(7).CenterPoint());  // a tab of the top row
-  EXPECT_TRUE(log.Matches(kSelectionChanges));
+  EXPECT_TRUE(Saw(log, kSelectionChanges, kChangeCodes));
   EXPECT_EQ(7, tabs.GetCurSel());
   expectRows({middleRow, topRow, bottomRow});
   Click(Rect(4).CenterPoint());
@@ -374,37 +393,38 @@ TEST_F(TabControlTest, ArrowKeysWrapAroundAndTheParentCanVeto) {
   Make(0, 400, {"One", "Two", "Three"});
   tabs.SetFocus();
   EXPECT_TRUE(tabs.SendMessage(WM_GETDLGCODE) & DLGC_WANTARROWS);
-  uitest::MessageLog log(tabs.m_hWnd, parent.m_hWnd, {WM_NOTIFY, WM_KEYDOWN});
-  const ExpectedMessage left = {WM_KEYDOWN, kPosted | kWParam, VK_LEFT, 0, 0};
-  const ExpectedMessage right = {WM_KEYDOWN, kPosted | kWParam, VK_RIGHT, 0, 0};
-  auto withKey = [](ExpectedMessage key, std::vector<ExpectedMessage> then) {
+  msgseq::Recorder log({WM_NOTIFY, WM_KEYDOWN});
+  Watch(log);
+  const Expected left = {WM_KEYDOWN, kPosted | kWParam, "tabs", VK_LEFT, 0};
+  const Expected right = {WM_KEYDOWN, kPosted | kWParam, "tabs", VK_RIGHT, 0};
+  auto withKey = [](Expected key, std::vector<Expected> then) {
     then.insert(then.begin(), key);
     return then;
   };
 
   uitest::PostKey(tabs.m_hWnd, VK_LEFT);
   uitest::PumpPending();
-  EXPECT_TRUE(log.Matches(withKey(left, kSelectionChanges)));
+  EXPECT_TRUE(Saw(log, withKey(left, kSelectionChanges), kChangeCodes));
   EXPECT_EQ(2, tabs.GetCurSel());  // from the first tab to the last
   uitest::PostKey(tabs.m_hWnd, VK_RIGHT);
   uitest::PumpPending();
-  EXPECT_TRUE(log.Matches(withKey(right, kSelectionChanges)));
+  EXPECT_TRUE(Saw(log, withKey(right, kSelectionChanges), kChangeCodes));
   EXPECT_EQ(0, tabs.GetCurSel());  // and back round
 
   parent.m_veto = 1;
   uitest::PostKey(tabs.m_hWnd, VK_RIGHT);
   uitest::PumpPending();
-  EXPECT_TRUE(log.Matches(withKey(right, kVetoed)));
+  EXPECT_TRUE(Saw(log, withKey(right, kVetoed), kVetoCodes));
   EXPECT_EQ(0, tabs.GetCurSel());
   EXPECT_EQ(0, tabs.SetCurSel(1));
-  EXPECT_TRUE(log.Matches(kVetoed));
+  EXPECT_TRUE(Saw(log, kVetoed, kVetoCodes));
   EXPECT_EQ(0, tabs.GetCurSel());
 
   // Selecting the selection asks nobody; an index that names no tab is refused.
   EXPECT_EQ(1, tabs.SetCurSel(0));
   EXPECT_EQ(0, tabs.SetCurSel(3));
   EXPECT_EQ(0, tabs.SetCurSel(-1));
-  EXPECT_TRUE(log.Matches({}));
+  EXPECT_TRUE(Saw(log, {}, {}));
 }
 
 TEST_F(TabControlTest, RemovingTabsMovesTheSelectionWithThem) {
@@ -452,14 +472,15 @@ TEST_F(TabControlTest, TabsWiderThanTheControlAndNoTabsAtAll) {
     // No tabs: keys, clicks and painting find nothing to do.
     Make(0, 200, {});
     tabs.SetFocus();
-    uitest::MessageLog log(tabs.m_hWnd, parent.m_hWnd, {WM_NOTIFY});
+    msgseq::Recorder log({WM_NOTIFY});
+  Watch(log);
     EXPECT_EQ(0, tabs.NextTab(TRUE));
     EXPECT_EQ(0, tabs.NextTab(FALSE));
     uitest::PostKey(tabs.m_hWnd, VK_LEFT);
     uitest::PostKey(tabs.m_hWnd, VK_RIGHT);
     uitest::PumpPending();
     Click(CPoint(10, 5));
-    EXPECT_TRUE(log.Matches({}));
+    EXPECT_TRUE(Saw(log, {}, {}));
     EXPECT_EQ(nullptr, tabs.GetTabItem(0));
     EXPECT_EQ(::GetSysColor(COLOR_BTNHIGHLIGHT), uitest::PixelOf(tabs.m_hWnd, 100, Height() - 1));
   }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "screenshot.h"
 #include "sheet_fixture.h"
 #include "tab_fixture.h"
 #include "window/ui_script.h"
@@ -340,9 +341,11 @@ TEST_F(WizardTest, EnterInAFieldPressesTheDefaultButtonAndDismissCancels) {
 TEST_F(WizardTest, AWizardPageWithItsPicturesIsSavedAsAScreenshot) {
   Make(3, true);
   ::SetDlgItemTextA(w0.m_hWnd, IDC_WIZARD_EDIT, "D:\\orvane\\logs");
-  EXPECT_TRUE(uitest::SaveWindowPng(wizard.m_hWnd, "..\\moxcmn_wizard_page.png"));
+  Redraw();
+  EXPECT_TRUE(uishot::SaveWindowsPng({wizard.m_hWnd}, L"..\\moxcmn_wizard_page.png"));
   Command(ID_WIZNEXT);
-  EXPECT_TRUE(uitest::SaveWindowPng(wizard.m_hWnd, "..\\moxcmn_wizard_small_picture.png"));
+  Redraw();
+  EXPECT_TRUE(uishot::SaveWindowsPng({wizard.m_hWnd}, L"..\\moxcmn_wizard_small_picture.png"));
 }
 
 }  // namespace
