@@ -4,6 +4,7 @@
 #include "dialogs/moxdialog.h"
 #include "dialogs/moxhelp.h"
 #include "dialogs/moxpage.h"
+#include "dialogs/moxpropsheet.h"
 #include "dialogs/moxwizard.h"
 #include "dialogs/newsheet.h"
 #include "dialogs/newtabctrl.h"

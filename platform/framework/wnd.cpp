@@ -639,3 +639,8 @@ BOOL CFrameWnd::PreCreateWindow(CREATESTRUCT& cs) {
 }
 
 void CFrameWnd::PostNcDestroy() { delete this; }
+
+void CFrameWnd::OnHelp() {
+  for (HWND hWnd = ::GetFocus(); hWnd; hWnd = ::GetParent(hWnd))
+    if (::SendMessageA(hWnd, WM_COMMANDHELP, 0, 0)) return;
+}

@@ -275,6 +275,11 @@ class FW_API CFrameWnd : public CWnd {
               DWORD dwExStyle = 0);
   static const CRect rectDefault;
 
+  // The Help command (ID_HELP) for a frame that maps it: asks the focus window
+  // and then each of its parents and owners for help with WM_COMMANDHELP,
+  // until one answers nonzero.
+  void OnHelp();
+
  protected:
   BOOL PreCreateWindow(CREATESTRUCT& cs) override;
   void PostNcDestroy() override;  // frames made with new delete themselves

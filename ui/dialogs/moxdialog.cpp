@@ -1,68 +1,8 @@
 #include "dialogs/moxdialog.h"
 
-#include "controls/module.h"
+#include "dialogs/moxcontexthelp.h"
 #include "dialogs/moxhelp.h"
 #include "dialogs/vdxutil.h"
-#include "res/moxcmn_ids.h"
-
-namespace {
-
-CString ClassName(HWND hWnd) {
-  char name[257] = {};
-  ::GetClassNameA(hWnd, name, 256);
-  return CString(name);
-}
-
-CString MenuText(UINT nID) {
-  CString text;
-  VdxLoadString(MoxGetInstanceHandle(), nID, text);
-  return text;
-}
-
-// The field whose undo state and selection the edit block shows: an edit
-// control itself, or the edit field of a combo box that is not a drop-down list.
-HWND EditFieldOf(HWND hControl) {
-  CString cls = ClassName(hControl);
-  if (cls.CompareNoCase("EDIT") == 0) return hControl;
-  if (cls.CompareNoCase("COMBOBOX") == 0 && (::GetWindowLongA(hControl, GWL_STYLE) & 3) < CBS_DROPDOWNLIST)
-    return ::FindWindowExA(hControl, nullptr, "Edit", nullptr);
-  return nullptr;
-}
-
-// The screen position of a WM_CONTEXTMENU sent from the keyboard.
-bool IsKeyboardPosition(CPoint point) { return point.x == -1 && point.y == -1; }
-
-}  // namespace
-
-void MoxAppendEditCommands(CMenu& menu, CWnd* pControl) {
-  HWND hControl = pControl->GetSafeHwnd();
-  if (!hControl) return;
-  CString cls = ClassName(hControl);
-  const bool isEdit = cls.CompareNoCase("EDIT") == 0;
-  const bool isEditCombo =
-      cls.CompareNoCase("COMBOBOX") == 0 && (::GetWindowLongA(hControl, GWL_STYLE) & 3) < CBS_DROPDOWNLIST;
-  if (!isEdit && !isEditCombo) return;
-  HWND hField = EditFieldOf(hControl);
-  const bool enabled = ::IsWindowEnabled(hControl) != FALSE;
-  DWORD start = 0, end = 0;
-  if (hField) ::SendMessageA(hField, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  const bool canUndo = hField && ::SendMessageA(hField, EM_CANUNDO, 0, 0);
-  const bool selection = start != end;
-  const bool clipboardText = ::IsClipboardFormatAvailable(CF_TEXT) != FALSE;
-  auto state = [enabled](bool on) { return static_cast<UINT>(MF_STRING | ((enabled && on) ? MF_ENABLED : MF_GRAYED)); };
-  menu.AppendMenu(state(canUndo), ID_MOX_UNDO, MenuText(IDS_MOX_UNDO));
-  menu.AppendMenu(MF_SEPARATOR);
-  menu.AppendMenu(state(selection), ID_MOX_CUT, MenuText(IDS_MOX_CUT));
-  menu.AppendMenu(state(selection), ID_MOX_COPY, MenuText(IDS_MOX_COPY));
-  menu.AppendMenu(state(clipboardText), ID_MOX_PASTE, MenuText(IDS_MOX_PASTE));
-  menu.AppendMenu(state(selection), ID_MOX_CLEAR, MenuText(IDS_MOX_CLEAR));
-  menu.AppendMenu(MF_SEPARATOR);
-}
-
-void MoxAppendHelpCommands(CMenu& menu) {
-  menu.AppendMenu(MF_STRING, ID_MOX_WHATS_THIS, MenuText(IDS_MOX_WHATS_THIS));
-  menu.AppendMenu(MF_STRING, ID_MOX_HELP_TOPICS, MenuText(IDS_MOX_HELP_TOPICS));
-}
 
 IMPLEMENT_DYNAMIC(MoxDialog, CDialog)
 
@@ -104,18 +44,7 @@ BOOL MoxDialog::OnInitDialog() {
 }
 
 BOOL MoxDialog::PreTranslateMessage(MSG* pMsg) {
-  if (VdxIsShiftF1HelpKey(pMsg)) {
-    SendMessage(WM_SYSCOMMAND, SC_CONTEXTHELP, MAKELPARAM(pMsg->pt.x, pMsg->pt.y));
-    return TRUE;
-  }
-  if (VdxIsShiftF10HelpKey(pMsg)) {
-    if (HWND hFocus = ::GetFocus()) SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hFocus), MAKELPARAM(-1, -1));
-    return TRUE;
-  }
-  if (pMsg->message == WM_CONTEXTMENU && pMsg->hwnd != m_hWnd) {
-    SendMessage(WM_CONTEXTMENU, pMsg->wParam, pMsg->lParam);
-    return TRUE;
-  }
+  if (moxhelp::TranslateHelpKeys(this, pMsg)) return TRUE;
   if (pMsg->message != WM_RBUTTONUP) return CDialog::PreTranslateMessage(pMsg);
 
   // The nearest dialog that holds the clicked window (a parent, not an owner).
@@ -144,51 +73,19 @@ BOOL MoxDialog::PreTranslateMessage(MSG* pMsg) {
 }
 
 void MoxDialog::OnContextMenu(CWnd* pWnd, CPoint point) {
-  CWnd* pTarget = nullptr;
-  if (IsKeyboardPosition(point)) {
-    pTarget = pWnd;
-    if (pTarget) {
-      CRect client;
-      pTarget->GetClientRect(&client);
-      point = CPoint(client.Width() / 2, client.Height() / 2);
-      pTarget->ClientToScreen(&point);
-    }
-  } else {
-    pTarget = VdxGetControlUnderMouse(this, point);
-  }
-  if (!pTarget || !pTarget->m_hWnd) return;
-  CMenu menu;
-  if (!menu.CreatePopupMenu()) return;
-  MoxAppendEditCommands(menu, pTarget);
-  MoxAppendHelpCommands(menu);
-  // A control of a DIALOG template entry reads its ID of -1 back as 0xFFFF.
-  const int nID = pTarget->GetDlgCtrlID();
-  if (nID != -1 && nID != 0xFFFF) {
-    m_nHelpControlID = nID;
-    ShowContextMenu(menu, pTarget, point);
-  }
-  menu.DestroyMenu();
+  moxhelp::ShowControlMenu(this, pWnd, point, &m_nHelpControlID,
+                           [this](CMenu& menu, const CWnd* pControl, CPoint at) { ShowContextMenu(menu, pControl, at); });
 }
 
 void MoxDialog::ShowContextMenu(CMenu& menu, const CWnd*, CPoint point) {
   menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x, point.y, this);
 }
 
-void MoxDialog::SendToFocus(UINT message, bool editsOnly) {
-  HWND hFocus = ::GetFocus();
-  if (!hFocus) return;
-  if (editsOnly) {
-    CString cls = ClassName(hFocus);
-    if (cls.CompareNoCase("EDIT") != 0 && cls.CompareNoCase("COMBOBOX") != 0) return;
-  }
-  ::SendMessageA(hFocus, message, 0, 0);
-}
-
-void MoxDialog::OnUndo() { SendToFocus(EM_UNDO, true); }
-void MoxDialog::OnCut() { SendToFocus(WM_CUT, false); }
-void MoxDialog::OnCopy() { SendToFocus(WM_COPY, false); }
-void MoxDialog::OnPaste() { SendToFocus(WM_PASTE, false); }
-void MoxDialog::OnClear() { SendToFocus(WM_CLEAR, false); }
+void MoxDialog::OnUndo() { moxhelp::SendEditCommand(EM_UNDO); }
+void MoxDialog::OnCut() { moxhelp::SendEditCommand(WM_CUT); }
+void MoxDialog::OnCopy() { moxhelp::SendEditCommand(WM_COPY); }
+void MoxDialog::OnPaste() { moxhelp::SendEditCommand(WM_PASTE); }
+void MoxDialog::OnClear() { moxhelp::SendEditCommand(WM_CLEAR); }
 
 DWORD MoxDialog::DetermineContextHelpID(int nControlID) {
   return m_pHelp ? m_pHelp->GetDialogContextHelpID(this, nControlID) : 0;
@@ -196,13 +93,9 @@ DWORD MoxDialog::DetermineContextHelpID(int nControlID) {
 
 BOOL MoxDialog::OnHelpInfo(HELPINFO* pHelpInfo) {
   if (!m_pHelp) return FALSE;
-  if (pHelpInfo->hItemHandle) {
-    m_nHelpControlID = pHelpInfo->iCtrlId;
-    m_nIDHelp = static_cast<UINT>(pHelpInfo->dwContextId ? pHelpInfo->dwContextId
-                                                         : DetermineContextHelpID(pHelpInfo->iCtrlId));
-  }
-  if (!AfxGetMainWnd() || ::GetKeyState(VK_SHIFT) < 0 || ::GetKeyState(VK_CONTROL) < 0 || ::GetKeyState(VK_MENU) < 0)
-    return FALSE;
+  moxhelp::StoreHelpRequest(pHelpInfo, &m_nHelpControlID, &m_nIDHelp,
+                            [this](int nControlID) { return DetermineContextHelpID(nControlID); });
+  if (!moxhelp::MayShowHelp()) return FALSE;
   OnCommandHelp(0, 0);
   return TRUE;
 }
@@ -213,17 +106,7 @@ LRESULT MoxDialog::OnCommandHelp(WPARAM, LPARAM) {
 }
 
 void MoxDialog::OnHelpWhatsThis() {
-  if (!m_pHelp) return;
-  CWnd* pControl = GetDlgItem(m_nHelpControlID);
-  if (!pControl) return;
-  HELPINFO info = {};
-  info.cbSize = sizeof info;
-  info.iContextType = HELPINFO_WINDOW;
-  info.iCtrlId = m_nHelpControlID;
-  info.hItemHandle = pControl->m_hWnd;
-  info.dwContextId = 0;
-  ::GetCursorPos(&info.MousePos);
-  SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
+  if (m_pHelp) moxhelp::SendWhatsThis(this, GetDlgItem(m_nHelpControlID), m_nHelpControlID);
 }
 
 void MoxDialog::OnHelpIndex() {
@@ -234,13 +117,7 @@ void MoxDialog::setModalChild(MoxDialog* pChild) { m_pModalChild = pChild; }
 MoxDialog* MoxDialog::getModalChild() { return m_pModalChild; }
 
 int MoxDialog::dismiss() {
-  int result;
-  if (!m_pModalChild)
-    result = 1;
-  else if (m_pModalChild == MOX_MESSAGEBOX_CHILD)
-    result = dismissMessageBox();
-  else
-    result = m_pModalChild->dismiss();
+  const int result = moxhelp::DismissModalChild(m_pModalChild, [this] { return dismissMessageBox(); });
   if (result == 1) {
     m_pModalChild = nullptr;
     OnCancel();
@@ -249,12 +126,7 @@ int MoxDialog::dismiss() {
 }
 
 int MoxDialog::dismissMessageBox() {
-  for (HWND h = ::GetWindow(m_hWnd, GW_HWNDFIRST); h; h = ::GetWindow(h, GW_HWNDNEXT)) {
-    if (h == m_hWnd) continue;
-    if (CWnd::FromHandle(h)->GetOwner()->GetSafeHwnd() != m_hWnd) continue;
-    ::EndDialog(h, 0);
-    m_pModalChild = nullptr;
-    return 1;
-  }
-  return 0;
+  if (!moxhelp::EndOwnedMessageBox(this)) return 0;
+  m_pModalChild = nullptr;
+  return 1;
 }

@@ -68,7 +68,6 @@ class MOX_API MoxDialog : public CDialog {
 
  private:
   void CommonConstruct(UINT nIDTemplate);
-  void SendToFocus(UINT message, bool editsOnly);
 };
 
 // The edit block of a context menu (Undo, Cut, Copy, Paste, Clear and two
