@@ -5,4 +5,8 @@
 #include "dialogs/moxhelp.h"
 #include "dialogs/moxpage.h"
 #include "dialogs/moxpropsheet.h"
+#include "dialogs/moxwizard.h"
+#include "dialogs/newsheet.h"
+#include "dialogs/newtabctrl.h"
+#include "dialogs/sheetseams.h"
 #include "dialogs/vdxutil.h"

@@ -1,6 +1,7 @@
 #include "framework/propsheet.h"
 
 #include <commctrl.h>
+#include <prsht.h>
 
 #include <algorithm>
 
@@ -85,7 +86,11 @@ void CPropertyPage::OnCancel() {}
 
 void CPropertyPage::SetModified(BOOL bChanged) {
   m_bModified = bChanged;
-  if (CPropertySheet* pSheet = GetSheet()) pSheet->PageChanged();
+  if (CPropertySheet* pSheet = GetSheet())
+    pSheet->PageChanged();
+  else if (m_hWnd && m_pParentWnd && m_pParentWnd->m_hWnd)
+    // A sheet of another kind hears of it as the system's sheets do.
+    ::SendMessageA(m_pParentWnd->m_hWnd, bChanged ? PSM_CHANGED : PSM_UNCHANGED, reinterpret_cast<WPARAM>(m_hWnd), 0);
 }
 
 BOOL CPropertyPage::ProcessTab(MSG* pMsg) {
@@ -104,9 +109,10 @@ BOOL CPropertyPage::ProcessTab(MSG* pMsg) {
 BOOL CPropertyPage::PreTranslateMessage(MSG* pMsg) { return ProcessTab(pMsg); }
 
 BOOL CPropertyPage::OnCommand(WPARAM wParam, LPARAM lParam) {
-  // Enter and Escape reach a page as IDOK and IDCANCEL; they belong to the sheet.
+  // Enter and Escape reach a page as IDOK and IDCANCEL; they belong to the
+  // sheet, of whatever kind it is.
   const UINT nID = LOWORD(wParam);
-  CPropertySheet* pSheet = GetSheet();
+  CWnd* pSheet = m_pParentWnd;
   if (pSheet && pSheet->m_hWnd && (nID == IDOK || nID == IDCANCEL) && HIWORD(wParam) == BN_CLICKED) {
     pSheet->SendMessage(WM_COMMAND, wParam, lParam);
     return TRUE;
@@ -372,18 +378,22 @@ void CPropertySheet::RecalcLayout() {
   CenterWindow();
 }
 
-void CPropertySheet::CheckDefaultButton(HWND hWndOldFocus, HWND hWndNewFocus) {
-  auto pushButtonFor = [this](HWND h) -> HWND {
-    if (!h || h == m_hWnd || !::IsChild(m_hWnd, h)) return nullptr;
+HWND AFXAPI AfxCheckDefaultButton(HWND hWndSheet, HWND hWndOldFocus, HWND hWndNewFocus) {
+  auto pushButtonFor = [hWndSheet](HWND h) -> HWND {
+    if (!h || h == hWndSheet || !::IsChild(hWndSheet, h)) return nullptr;
     if (DialogCode(h) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) return h;
-    return ::GetDlgItem(m_hWnd, IDOK);
+    return ::GetDlgItem(hWndSheet, IDOK);
   };
   HWND hOld = pushButtonFor(hWndOldFocus);
   HWND hNew = pushButtonFor(hWndNewFocus);
   if (hOld && hOld != hNew && (DialogCode(hOld) & DLGC_DEFPUSHBUTTON))
     ::SendMessageA(hOld, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
   if (hNew && (DialogCode(hNew) & DLGC_UNDEFPUSHBUTTON)) ::SendMessageA(hNew, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
-  m_hWndDefault = (hNew && hNew == hWndNewFocus) ? hNew : nullptr;
+  return (hNew && hNew == hWndNewFocus) ? hNew : nullptr;
+}
+
+void CPropertySheet::CheckDefaultButton(HWND hWndOldFocus, HWND hWndNewFocus) {
+  m_hWndDefault = AfxCheckDefaultButton(m_hWnd, hWndOldFocus, hWndNewFocus);
 }
 
 BOOL CPropertySheet::StepPage(BOOL bForward) {

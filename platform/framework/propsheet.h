@@ -24,7 +24,8 @@ class FW_API CPropertyPage : public CDialog {
   void OnCancel() override;  // the sheet's Cancel (nothing here)
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
-  // Marks the page as changed (or not) and updates the sheet's Apply button.
+  // Marks the page as changed (or not) and updates the sheet's Apply button; a
+  // parent that is not a CPropertySheet is sent PSM_CHANGED or PSM_UNCHANGED.
   void SetModified(BOOL bChanged = TRUE);
   BOOL IsModified() const { return m_bModified; }
   // The page's tab processing: Tab and Shift+Tab move through the tab stops of
@@ -116,6 +117,12 @@ class FW_API CPropertySheet : public CWnd {
 
   HWND m_hWndLastFocus;  // the focus at the last check
 };
+
+// The default-button check of a sheet (of any kind) after the focus moved from
+// hWndOldFocus to hWndNewFocus: the focused push button, else the sheet's OK
+// button, holds the default style. Returns the push button that is default
+// because it has the focus, or null.
+FW_API HWND AFXAPI AfxCheckDefaultButton(HWND hWndSheet, HWND hWndOldFocus, HWND hWndNewFocus);
 
 // The tab control's ID in a sheet.
 #define AFX_IDC_TAB_CONTROL 301

@@ -131,8 +131,10 @@ TEST(ScriptOnTheSampleServer, OpeningStepsComeFirstAndEachAwaitWaitsForOneMoreAn
       "engine-state 9\n"
       "users zed\n"
       "await-request 1013\n"  // the first acquire of the users, answered
+      "wait 0.3\n"  // a change pushed at once could overtake the answer, which supersedes it
       "users zed yan\n"
       "await-request 1013 3\n"  // the third
+      "wait 0.3\n"
       "users yan\n");
   Console console(server.Port());
   EXPECT_EQ(9, console.AcquireEngineState()) << "set before the simulator listened";
