@@ -1,0 +1,34 @@
+#include "views/dialog_layout.h"
+
+void DialogLayout::Add(CWnd* dialog, int controlID, const EdgeShares& shares) {
+  CWnd* control = dialog->GetDlgItem(controlID);
+  if (!control) return;
+  if (entries_.empty()) {
+    CRect client;
+    dialog->GetClientRect(&client);
+    start_ = client.Size();
+  }
+  CRect place;
+  control->GetWindowRect(&place);
+  dialog->ScreenToClient(&place);
+  entries_.push_back({controlID, place, shares});
+}
+
+void DialogLayout::Apply(CWnd* dialog, int cx, int cy) {
+  if (entries_.empty()) return;
+  const int dx = cx - start_.cx;
+  const int dy = cy - start_.cy;
+  HDWP positions = ::BeginDeferWindowPos(static_cast<int>(entries_.size()));
+  for (const Entry& e : entries_) {
+    HWND control = ::GetDlgItem(dialog->m_hWnd, e.id);
+    if (!control) continue;
+    CRect r(e.start.left + static_cast<int>(dx * e.shares.left), e.start.top + static_cast<int>(dy * e.shares.top),
+            e.start.right + static_cast<int>(dx * e.shares.right),
+            e.start.bottom + static_cast<int>(dy * e.shares.bottom));
+    if (positions)
+      positions = ::DeferWindowPos(positions, control, nullptr, r.left, r.top, r.Width(), r.Height(),
+                                   SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+  if (positions) ::EndDeferWindowPos(positions);
+  dialog->Invalidate();
+}

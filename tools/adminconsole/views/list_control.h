@@ -1,0 +1,30 @@
+// A thin wrapper of a report-style list view control of a dialog: columns,
+// rows of texts, the selection. Each method is one message to the control.
+#pragma once
+#include <commctrl.h>
+
+#include "framework/framework.h"
+
+class ListControl {
+ public:
+  // The list view with that ID in the dialog, in report style with full-row selection.
+  void Attach(CWnd* dialog, int controlID);
+  HWND Handle() const { return list_; }
+
+  void AddColumn(const char* title, int width, int format = LVCFMT_LEFT);
+  void DeleteAll();
+  int Count() const;
+  // Appends a row with its first column's text and a value kept with it.
+  int AddRow(const char* text, LPARAM value = 0);
+  void SetText(int row, int column, const char* text);
+  CString Text(int row, int column) const;
+  LPARAM Value(int row) const;
+  // The row with that value, or -1.
+  int FindValue(LPARAM value) const;
+  // The selected row, or -1.
+  int Selected() const;
+  void Select(int row);
+
+ private:
+  HWND list_ = nullptr;
+};
