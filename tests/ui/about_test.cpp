@@ -126,9 +126,9 @@ TEST_F(AboutTest, TheStripScrollsOneRowAFrameAndWrapsAroundTheContent) {
     int rows, height;  // asked for, and the content's height
     std::vector<int> frames;
   } cases[] = {
-      {60, 60, {1, 2, 3, 59, 60, 61}},
-      {100, 100, {1, 40, 41, 42, 100, 101}},
-      {30, 60, {1, 2, 61}},  // raised to the strip's height
+      {60, 60, {1, 2, 3, 59, 60, 61, 62}},
+      {100, 100, {1, 40, 41, 42, 100, 101, 102}},
+      {30, 60, {1, 2, 61, 62}},  // raised to the strip's height
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.rows);

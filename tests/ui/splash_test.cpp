@@ -75,7 +75,7 @@ int HandleCount() {
 // A thread that ends has closed its own handle just before: wait for the count to settle.
 int SettledHandleCount(int expected) {
   int count = HandleCount();
-  for (int i = 0; i < 100 && count != expected; ++i, count = HandleCount()) Sleep(10);
+  for (int i = 0; i < 20 && count != expected; ++i, count = HandleCount()) Sleep(50);
   return count;
 }
 
