@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -94,6 +95,9 @@ TEST_F(AboutTest, TheBoxIsCentredWithItsCaptionAndItsInformationPanel) {
   MoxAbout about;
   about.SetCaption("About Orvane");
   about.SetVersionNumber("7.1");
+  about.SetUserName("Jane Operator");
+  about.SetUserCompany("Vendrel");
+  about.SetSerialNumber("ORV-100-4711");
   Open(about);
   char title[64] = {};
   GetWindowTextA(about.m_hWnd, title, sizeof title);
@@ -106,6 +110,9 @@ TEST_F(AboutTest, TheBoxIsCentredWithItsCaptionAndItsInformationPanel) {
   EXPECT_EQ(splashtest::kPictureWidth + 2 * GetSystemMetrics(SM_CXDLGFRAME), window.Width());
   EXPECT_EQ(splashtest::kPictureHeight + 2 * GetSystemMetrics(SM_CYDLGFRAME) + GetSystemMetrics(SM_CYCAPTION),
             window.Height());
+  CRect client;
+  about.GetClientRect(&client);
+  EXPECT_EQ(CRect(0, 0, splashtest::kPictureWidth, splashtest::kPictureHeight), client);
   EXPECT_EQ((GetSystemMetrics(SM_CXSCREEN) - window.Width()) / 2, window.left);
   EXPECT_EQ((GetSystemMetrics(SM_CYSCREEN) - window.Height()) / 2, window.top);
   // The picture at the client's origin, the panel's text at its place.
@@ -118,6 +125,21 @@ TEST_F(AboutTest, TheBoxIsCentredWithItsCaptionAndItsInformationPanel) {
   EXPECT_GT(ink.dark, 50);
   EXPECT_LT(ink.bounds.left, MOX_PANEL_LEFT + 3);
   EXPECT_LT(ink.bounds.top, MOX_PANEL_TOP + 5);
+
+  // Credits below the panel text, scrolled up a little for the screenshot.
+  CRect rect;
+  CPoint position;
+  CDC* pDC = about.GetDrawSpace(200, rect, position);
+  ASSERT_NE(nullptr, pDC);
+  for (const char* line : {"", "Orvane Administration Console", "Console and libraries by the Vendrel team",
+                           "Thanks to every tester"}) {
+    pDC->TextOut(position.x, position.y, line, static_cast<int>(strlen(line)));
+    position.y += 16;
+  }
+  about.SetDrawSpace(pDC);
+  Tick(about, kStartTimer);
+  Tick(about, kFrameTimer, 40);
+  EXPECT_TRUE(uitest::SaveWindowPng(about.m_hWnd, "about.png"));
   about.DestroyWindow();
 }
 
@@ -301,7 +323,6 @@ TEST_F(AboutTest, CtrlFPausesCtrlSStopsAndOtherKeysDoNothing) {
           frameMoves(0);
           frameMoves(1);
           ctrl.reset();
-          EXPECT_TRUE(uitest::SaveWindowPng(about.m_hWnd, "about.png"));
           key(VK_ESCAPE);  // closes the box while the strip scrolls
         });
     script.Start();
