@@ -3,6 +3,8 @@
 // screen, and what is left behind once it has gone.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "moxcmn.h"
 // After windows.h, which it needs.
 #include <tlhelp32.h>
@@ -14,9 +16,13 @@ namespace {
 
 const UINT kMarker = WM_APP + 19;
 HANDLE g_marked = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+std::function<void()> g_onMarker;  // run on the splash thread when it takes the marker
 
 LRESULT CALLBACK MarkerHook(int code, WPARAM wParam, LPARAM lParam) {
-  if (code >= 0 && wParam == PM_REMOVE && reinterpret_cast<MSG*>(lParam)->message == kMarker) SetEvent(g_marked);
+  if (code >= 0 && wParam == PM_REMOVE && reinterpret_cast<MSG*>(lParam)->message == kMarker) {
+    if (g_onMarker) g_onMarker();
+    SetEvent(g_marked);
+  }
   return CallNextHookEx(nullptr, code, wParam, lParam);
 }
 
@@ -34,12 +40,15 @@ class SplashWatch {
   SplashWatch(const SplashWatch&) = delete;
   SplashWatch& operator=(const SplashWatch&) = delete;
 
-  // Returns once the thread has handled every message posted to it before, or has ended.
-  void Sync() {
+  // Returns once the thread has handled every message posted to it before (and
+  // run onThread between two of its messages), or has ended.
+  void Sync(std::function<void()> onThread = nullptr) {
+    g_onMarker = std::move(onThread);
     ResetEvent(g_marked);
     PostThreadMessageA(m_tid, kMarker, 0, 0);
     HANDLE handles[] = {g_marked, m_hThread};
     WaitForMultipleObjects(2, handles, FALSE, 10000);
+    g_onMarker = nullptr;
   }
   bool EndsWithin(DWORD ms) { return WaitForSingleObject(m_hThread, ms) == WAIT_OBJECT_0; }
   int Priority() { return GetThreadPriority(m_hThread); }
@@ -178,9 +187,21 @@ TEST_F(SplashTest, TheWindowShowsThePictureAndTheNoticeCentredOnTheScreen) {
   EXPECT_EQ((GetSystemMetrics(SM_CXSCREEN) - cx) / 2, window.left);
   EXPECT_EQ((GetSystemMetrics(SM_CYSCREEN) - cy) / 2, window.top);
 
-  InvalidateRect(hWnd, nullptr, TRUE);
-  UpdateWindow(hWnd);  // painted on the splash thread before it returns
-  HDC hDC = GetDC(hWnd);
+  // The window's pixels, copied on the splash thread once it has painted, so
+  // that no painting of that thread runs while they are read.
+  CClientDC screen(nullptr);
+  CDC copy;
+  CBitmap pixels;
+  copy.CreateCompatibleDC(&screen);
+  pixels.CreateCompatibleBitmap(&screen, splashtest::kPictureWidth, splashtest::kPictureHeight);
+  CBitmap* pOld = copy.SelectObject(&pixels);
+  watch.Sync([&] {
+    UpdateWindow(hWnd);
+    HDC hWindow = GetDC(hWnd);
+    BitBlt(copy.m_hDC, 0, 0, splashtest::kPictureWidth, splashtest::kPictureHeight, hWindow, 0, 0, SRCCOPY);
+    ReleaseDC(hWnd, hWindow);
+  });
+  HDC hDC = copy.m_hDC;
   const splashtest::Picture picture;
   int checked = 0;
   for (int y = 4; y < splashtest::kPictureHeight; y += 37)
@@ -194,8 +215,10 @@ TEST_F(SplashTest, TheWindowShowsThePictureAndTheNoticeCentredOnTheScreen) {
   const splashtest::Ink first = splashtest::InkIn(hDC, CRect(MOX_PANEL_LEFT, MOX_PANEL_TOP, MOX_PANEL_RIGHT, 250));
   EXPECT_GT(first.dark, 20);
   EXPECT_EQ(RGB(255, 255, 255), GetPixel(hDC, MOX_PANEL_RIGHT - 1, MOX_PANEL_TOP));
-  ReleaseDC(hWnd, hDC);
-  EXPECT_TRUE(uitest::SaveWindowPng(hWnd, "splash.png"));
+  copy.SelectObject(pOld);
+  bool saved = false;
+  watch.Sync([&] { saved = uitest::SaveWindowPng(hWnd, "splash.png"); });
+  EXPECT_TRUE(saved);
   splash.StopSplashing(TRUE);
 }
 
