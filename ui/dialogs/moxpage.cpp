@@ -4,6 +4,7 @@
 #include "dialogs/moxdialog.h"
 #include "dialogs/moxhelp.h"
 #include "dialogs/moxpropsheet.h"
+#include "dialogs/moxwizard.h"
 #include "dialogs/vdxutil.h"
 
 namespace {
@@ -12,14 +13,6 @@ bool KeyDown(int vk) { return ::GetKeyState(vk) < 0; }
 
 UINT DialogCode(HWND hWnd, MSG* pMsg) {
   return static_cast<UINT>(::SendMessageA(hWnd, WM_GETDLGCODE, 0, reinterpret_cast<LPARAM>(pMsg)));
-}
-
-// The owner-drawn wizard sheet builds on these pages; the page knows it by its
-// run-time class, so that the page does not depend on the sheet's code.
-bool IsWizardSheet(const CObject* pSheet) {
-  for (const CRuntimeClass* c = pSheet->GetRuntimeClass(); c; c = c->m_pBaseClass)
-    if (lstrcmpA(c->m_lpszClassName, "MoxWizardSheet") == 0) return true;
-  return false;
 }
 
 }  // namespace
@@ -104,7 +97,7 @@ BOOL MoxPropertyPage::PreTranslateMessage(MSG* pMsg) {
       static_cast<MoxPropertySheet*>(pSheet)->SetDefaultButton(hFocusBefore, hFocusAfter);
     return taken;
   }
-  if (pSheet && IsWizardSheet(pSheet)) return TranslateForSheet(pMsg, pSheet);
+  if (pSheet && pSheet->IsKindOf(RUNTIME_CLASS(MoxWizardSheet))) return TranslateForSheet(pMsg, pSheet);
   return FALSE;
 }
 
@@ -146,12 +139,9 @@ HWND MoxPropertyPage::SheetDefaultButton() const {
   CWnd* pSheet = m_pParentWnd;
   if (!pSheet || !pSheet->m_hWnd) return nullptr;
   if (pSheet->IsKindOf(RUNTIME_CLASS(MoxPropertySheet))) return static_cast<MoxPropertySheet*>(pSheet)->GetDefault();
-  // The owner-drawn sheet remembers the push button that has the focus at
-  // each focus check: the same button, read from the window.
-  HWND hFocus = ::GetFocus();
-  const bool pushButton = hFocus && ::IsChild(pSheet->m_hWnd, hFocus) &&
-                          (DialogCode(hFocus, nullptr) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON));
-  return pushButton ? hFocus : nullptr;
+  if (pSheet->IsKindOf(RUNTIME_CLASS(CNewPropertySheet)))
+    return static_cast<CNewPropertySheet*>(pSheet)->GetDefaultButton();
+  return nullptr;
 }
 
 void MoxPropertyPage::OnSysKeyDown(UINT, UINT, UINT) { Default(); }

@@ -44,6 +44,8 @@ class MOX_API CNewPropertySheet : public CWnd {
   void EnableStackedTabs(BOOL bStacked) { m_bStackedTabs = bStacked; }
   void SetWizardMode() { m_bWizardMode = TRUE; }
   void MakeDefaultButton(HWND hButton, BOOL bDefault);
+  // The push button that is default because it had the focus at the last check; null when none.
+  HWND GetDefaultButton() const { return m_hWndDefault; }
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
  protected:
