@@ -174,6 +174,11 @@ void ServerModel::SetWanted(unsigned services) {
   Subscribe();
 }
 
+void ServerModel::EngineStateChanged(int state) {
+  data_.engineState = state;
+  Changed(Aspect::Engine);
+}
+
 void ServerModel::SessionKilled(int sessionID) {
   for (int i = 0; i < data_.sessions.Size(); ++i) {
     if (data_.sessions.At(i)->GetSessionID() != sessionID) continue;

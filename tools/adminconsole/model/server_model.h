@@ -91,6 +91,7 @@ class ServerModel : public IObject {
   bool CopyCriticalFiles(const char* folder, int* status);
 
   // What a console's own successful request changed where no push follows.
+  void EngineStateChanged(int state);
   void SessionKilled(int sessionID);
   void AlertCleared(int alertID);
   void BackupRequested(int requestID);

@@ -1,0 +1,33 @@
+#include "dialogs/session_sql_dialog.h"
+
+#include "console_ids.h"
+#include "views/server_text.h"
+
+SessionSqlDialog::SessionSqlDialog(MoxHelp* help, CWnd* parent, ServerModel* model, const Session& session)
+    : MoxDialog(IDD_SESSION_SQL, help, parent), model_(model), sessionID_(session.GetSessionID()) {
+  description_.Format("Session %d of %s (resource owner %s), started %s.", session.GetSessionID(),
+                      session.GetUserNameA(), session.GetResourceOwner(),
+                      static_cast<const char*>(TimeText(session.GetTimeDate())));
+}
+
+BOOL SessionSqlDialog::OnInitDialog() {
+  MoxDialog::OnInitDialog();
+  SetDlgItemText(IDC_SESSION_TEXT, description_);
+  LOGFONT lf{};
+  lf.lfHeight = -13;
+  lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
+  lstrcpyA(lf.lfFaceName, "Courier New");
+  textFont_.CreateFontIndirect(&lf);
+  GetDlgItem(IDC_SQL_TEXT)->SetFont(&textFont_);
+  char* sql = nullptr;
+  int status = 0;
+  CString text;
+  if (cfSnapshotSql(model_->Name(), sessionID_, &sql, &status) < 0)
+    text.Format("The statement cannot be read (status %d).", status);
+  else
+    text = sql ? sql : "(The session runs no statement.)";
+  delete[] sql;  // the agent's copy: the console frees it
+  SetDlgItemText(IDC_SQL_TEXT, text);
+  GotoDlgCtrl(GetDlgItem(IDCANCEL));
+  return FALSE;
+}
