@@ -1,0 +1,30 @@
+#include "controls/notify_forward.h"
+
+namespace moxctl {
+
+LRESULT ForwardNotify(HWND hTo, HWND hFrom, NMHDR* pHdr) {
+  const NMHDR original = *pHdr;
+  const LRESULT result = SendNotify(hTo, hFrom, original.code, pHdr);
+  *pHdr = original;
+  return result;
+}
+
+LRESULT SendNotify(HWND hTo, HWND hFrom, UINT nCode, NMHDR* pHdr) {
+  pHdr->hwndFrom = hFrom;
+  pHdr->idFrom = static_cast<UINT_PTR>(::GetDlgCtrlID(hFrom));
+  pHdr->code = nCode;
+  return ::SendMessageA(hTo, WM_NOTIFY, pHdr->idFrom, reinterpret_cast<LPARAM>(pHdr));
+}
+
+void ShowItemText(HWND hTree, HTREEITEM hItem, HWND hField) {
+  char text[80] = {};
+  TVITEMA item = {};
+  item.mask = TVIF_HANDLE | TVIF_TEXT;
+  item.hItem = hItem;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  ::SendMessageA(hTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  ::SetWindowTextA(hField, text);
+}
+
+}  // namespace moxctl
