@@ -128,6 +128,12 @@ MessageLog::~MessageLog() {
 }
 
 void MessageLog::Watch(HWND hWnd, const char* name, std::vector<UINT> messages) {
+  auto found = m_watched.find(hWnd);
+  if (found != m_watched.end()) {
+    found->second.name = name;
+    found->second.messages = std::move(messages);
+    return;
+  }
   Watched watched{name, nullptr, std::move(messages), {}};
   watched.original = reinterpret_cast<WNDPROC>(
       ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&MessageLog::Subclass)));

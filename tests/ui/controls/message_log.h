@@ -53,7 +53,7 @@ class MessageLog {
   MessageLog(const MessageLog&) = delete;
   MessageLog& operator=(const MessageLog&) = delete;
 
-  // Subclasses the window and records the listed messages it receives.
+  // Subclasses the window (once) and records the listed messages it receives.
   void Watch(HWND hWnd, const char* name, std::vector<UINT> messages);
   // The window answers this notification code (WM_NOTIFY) through the handler,
   // or with the result, without its own procedure seeing it.
