@@ -130,10 +130,15 @@ TEST_F(ComboInput, TheDropButtonOpensAndClosesTheList) {
     EXPECT_EQ(combo.bottom, list.top);
     EXPECT_EQ(combo.right, list.right);
     EXPECT_EQ(126, list.bottom - list.top);
-    Click(ScreenPoint(Button(), 4, 4));
+    // Apart from the opening click, so that the two are not a double click.
+    const POINT closeAt = ScreenPoint(Button(), 11, 13);
+    Click(closeAt);
     EXPECT_FALSE(Open());
     EXPECT_EQ(style == DBES_DROPDOWN ? Edit() : m_combo, ::GetFocus());
     EXPECT_NE(m_combo, ::GetCapture());
+    // The second press of a double click toggles again.
+    DoubleClick(ScreenPoint(Button(), 4, 4));
+    EXPECT_FALSE(Open());
     ::DestroyWindow(m_combo);
   }
 }
