@@ -93,10 +93,8 @@ void RepaintField(const ComboData* data) { ::InvalidateRect(data->editWnd, nullp
 LRESULT ShowDropDown(HWND hWnd, ComboData* data, BOOL show) {
   if (!IsDropDown(data)) return TRUE;
   if (show && !data->droppedDown) {
-    RECT window;
-    ::GetWindowRect(hWnd, &window);
-    ::SetWindowPos(data->listWnd, HWND_TOPMOST, window.left, window.bottom, window.right - window.left,
-                   data->listHeight, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    // The focus moves before the list is shown: a focus change after it would
+    // leave the list off the screen under Wine, though shown to Windows.
     data->droppedDown = TRUE;
     if (IsList(data)) {
       ::SetCapture(hWnd);
@@ -105,6 +103,10 @@ LRESULT ShowDropDown(HWND hWnd, ComboData* data, BOOL show) {
     } else {
       ::SetFocus(data->editWnd);
     }
+    RECT window;
+    ::GetWindowRect(hWnd, &window);
+    ::SetWindowPos(data->listWnd, HWND_TOPMOST, window.left, window.bottom, window.right - window.left,
+                   data->listHeight, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   } else if (!show && data->droppedDown) {
     ::ShowWindow(data->listWnd, SW_HIDE);
     data->droppedDown = FALSE;
