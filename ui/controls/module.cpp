@@ -12,6 +12,9 @@ namespace {
 
 HINSTANCE g_hInstance = nullptr;
 AFX_EXTENSION_MODULE g_moxcmnModule = {};
+// The classes are this library's: only then does the end of the library unregister
+// them (a failed load ends too, and a class of the same name may be another's).
+bool g_classesRegistered = false;
 
 // Static initialisation runs before DllMain: the tree view class exists from then on.
 struct CommonControls {
@@ -79,8 +82,10 @@ BOOL WINAPI DllMain(HINSTANCE hInstance, DWORD dwReason, LPVOID) {
       AfxTermExtensionModule(g_moxcmnModule);
       return FALSE;
     }
+    g_classesRegistered = true;
   } else if (dwReason == DLL_PROCESS_DETACH) {
-    UnregisterClasses(3);
+    if (g_classesRegistered) UnregisterClasses(3);
+    g_classesRegistered = false;
     AfxTermExtensionModule(g_moxcmnModule);
   }
   return TRUE;
