@@ -6,11 +6,13 @@
 
 #include "controls/module.h"
 #include "controls/notify_forward.h"
+#include "controls/search_index.h"
 #include "controls/treecombo.h"
 #include "controls/window_data.h"
 #include "res/moxcmn_ids.h"
 
 #include <cstddef>
+#include <new>
 
 namespace moxctl {
 
@@ -79,6 +81,7 @@ void MakeParts(HWND hWnd, ComboData* data, const CREATESTRUCTA* cs) {
   data->innerTreeWnd =
       reinterpret_cast<HWND>(::SendMessageA(data->listWnd, IBKM_SETPARTNER, reinterpret_cast<WPARAM>(data->editWnd), 0));
   ::SendMessageA(data->listWnd, IBKM_SETCOMBOSTYLE, 0, cs->style);
+  KeepTreeDrawn(data, FALSE);
 }
 
 BOOL OnNcCreate(HWND hWnd, WPARAM wParam, LPARAM lParam) {
@@ -92,6 +95,7 @@ BOOL OnNcCreate(HWND hWnd, WPARAM wParam, LPARAM lParam) {
   data->windowBrush = ::CreateSolidBrush(::GetSysColor(COLOR_WINDOW));
   data->highlightBrush = ::CreateSolidBrush(::GetSysColor(COLOR_HIGHLIGHT));
   MakeParts(hWnd, data, cs);
+  data->searchIndex = new (std::nothrow) SearchIndex(ComboTree(data));
   // The scroll bars are the tree's.
   ::SetWindowLongA(hWnd, GWL_STYLE, cs->style & ~(WS_VSCROLL | WS_HSCROLL));
   return TRUE;
@@ -100,6 +104,7 @@ BOOL OnNcCreate(HWND hWnd, WPARAM wParam, LPARAM lParam) {
 void OnNcDestroy(ComboData* data) {
   // The drop-down window is not a child: it goes here.
   if (IsDropDown(data)) ::DestroyWindow(data->listWnd);
+  delete data->searchIndex;
   if (data->arrowBitmap) ::DeleteObject(data->arrowBitmap);
   ::DeleteObject(data->windowBrush);
   ::DeleteObject(data->highlightBrush);
@@ -167,11 +172,16 @@ LRESULT OnTreeNotify(HWND hWnd, ComboData* data, NMHDR* pHdr) {
     case TVN_ITEMEXPANDED:
       // While the control expands an item itself it tells the parent once, itself.
       return data->expanding ? 0 : ForwardNotify(hParent, hWnd, pHdr);
-    case TVN_KEYDOWN:
     case TVN_GETDISPINFO:
+      if (data->searchIndex) data->searchIndex->OnDisplayInfo(reinterpret_cast<NMTVDISPINFOA*>(pHdr)->item);
+      return ForwardNotify(hParent, hWnd, pHdr);
     case TVN_SETDISPINFO:
-    case TVN_BEGINLABELEDIT:
     case TVN_ENDLABELEDIT:
+      // A text the user edited, or one the parent is told to keep.
+      if (data->searchIndex) data->searchIndex->Invalidate();
+      return ForwardNotify(hParent, hWnd, pHdr);
+    case TVN_KEYDOWN:
+    case TVN_BEGINLABELEDIT:
     case TVN_SELCHANGED:
     case TVN_BEGINDRAG:
     case TVN_BEGINRDRAG:

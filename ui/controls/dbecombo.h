@@ -9,6 +9,8 @@
 
 namespace moxctl {
 
+class SearchIndex;
+
 struct ComboData {
   HWND editWnd;          // the edit field ("IEditControl"), or for DBES_DROPDOWNLIST a "Static" text field
   HWND buttonWnd;        // the owner-drawn drop button; null for DBES_SIMPLE
@@ -25,6 +27,7 @@ struct ComboData {
   HBRUSH highlightBrush; // solid brush of the highlight colour
   DWORD style;           // the creation style; its low two bits give the type
   BOOL expanding;        // the control is expanding an item itself: the tree's own expansion notifications stay here
+  SearchIndex* searchIndex;  // the texts the searches look at, read from the tree once per change
 };
 
 // The control's type (DBES_SIMPLE, DBES_DROPDOWN or DBES_DROPDOWNLIST; 0 counts as DBES_DROPDOWN).
@@ -45,6 +48,8 @@ HBRUSH TextFieldColours(const ComboData* data, HDC hDC);
 LRESULT ShowDropDown(HWND hWnd, ComboData* data, BOOL show);
 // Hides an open list without moving the focus (the focus is leaving).
 void HideList(ComboData* data);
+// Lets the drop-down tree lay itself out and draw (while shown) or not (while hidden).
+void KeepTreeDrawn(const ComboData* data, BOOL drawn);
 void RepaintField(const ComboData* data);
 void OnSetFocus(ComboData* data);
 void OnKillFocus(HWND hWnd, ComboData* data, HWND hNewFocus);

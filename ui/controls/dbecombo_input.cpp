@@ -103,13 +103,13 @@ LRESULT ShowDropDown(HWND hWnd, ComboData* data, BOOL show) {
     } else {
       ::SetFocus(data->editWnd);
     }
+    KeepTreeDrawn(data, TRUE);
     RECT window;
     ::GetWindowRect(hWnd, &window);
     ::SetWindowPos(data->listWnd, HWND_TOPMOST, window.left, window.bottom, window.right - window.left,
                    data->listHeight, SWP_SHOWWINDOW | SWP_NOACTIVATE);
   } else if (!show && data->droppedDown) {
-    ::ShowWindow(data->listWnd, SW_HIDE);
-    data->droppedDown = FALSE;
+    HideList(data);
     if (IsList(data)) {
       ReleaseMouse(hWnd);
       ::SetFocus(hWnd);
@@ -128,7 +128,14 @@ LRESULT ShowDropDown(HWND hWnd, ComboData* data, BOOL show) {
 void HideList(ComboData* data) {
   if (!data->droppedDown) return;
   ::ShowWindow(data->listWnd, SW_HIDE);
+  KeepTreeDrawn(data, FALSE);
   data->droppedDown = FALSE;
+}
+
+void KeepTreeDrawn(const ComboData* data, BOOL drawn) {
+  // A tree that draws itself lays out and redraws at every insertion, which
+  // under Wine costs far more than the insertion; hidden, it need not.
+  ::SendMessageA(data->innerTreeWnd, WM_SETREDRAW, drawn, 0);
 }
 
 void OnSetFocus(ComboData* data) {

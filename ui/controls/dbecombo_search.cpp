@@ -1,85 +1,62 @@
-// "DBEComboBox" searches over the tree's first visible item and the siblings
-// after it, ignoring case: the prefix search that selects (DBECM_SELECTSTRING)
-// and the exact search that only finds (DBECM_FINDSTRINGEXACT). Positions count
-// from the first visible item; start is the position of the item before the
-// first one looked at (-1: from the first visible item), and a search that
-// finds nothing after start goes on from the top up to start itself.
+// "DBEComboBox" searches, ignoring case: the prefix search that selects
+// (DBECM_SELECTSTRING) and the exact search that only finds
+// (DBECM_FINDSTRINGEXACT). They look at the items of one level: the siblings of
+// the tree's first visible item, from the first of them, so that how far the
+// list is scrolled changes neither what is found nor its position. Positions
+// count from that first sibling; start is the position of the item before the
+// first one looked at (-1: from the first sibling), and a search that finds
+// nothing after start goes on from the top up to start itself.
 #include "controls/dbecombo.h"
 
-#include <cstring>
+#include "controls/search_index.h"
 
 namespace moxctl {
 
 namespace {
 
+// The search text's match rules, on texts folded to lower case.
 class SearchText {
  public:
-  explicit SearchText(const char* text) : m_text(text), m_length(static_cast<int>(std::strlen(text))) {}
-  // Whether the item text and the search text agree as far as the shorter goes.
-  bool IsPrefixMatch(const char* item, int length) const {
-    const int common = length < m_length ? length : m_length;
-    return Equal(item, common);
+  explicit SearchText(const char* text) : m_text(SearchIndex::Folded(text)) {}
+  // The shorter of the two is the start of the other.
+  bool IsPrefixMatch(const std::wstring& item) const {
+    const size_t common = item.size() < m_text.size() ? item.size() : m_text.size();
+    return item.compare(0, common, m_text, 0, common) == 0;
   }
-  bool IsExactMatch(const char* item, int length) const { return length == m_length && Equal(item, length); }
+  bool IsExactMatch(const std::wstring& item) const { return item == m_text; }
 
  private:
-  // Whether the first count characters of both agree.
-  bool Equal(const char* item, int count) const {
-    return ::CompareStringA(LOCALE_USER_DEFAULT, NORM_IGNORECASE, item, count, m_text, count) == CSTR_EQUAL;
-  }
-  const char* m_text;
-  int m_length;
+  std::wstring m_text;
 };
 
-HTREEITEM Next(HWND hTree, UINT code, HTREEITEM hItem) {
-  return reinterpret_cast<HTREEITEM>(::SendMessageA(hTree, TVM_GETNEXTITEM, code, reinterpret_cast<LPARAM>(hItem)));
-}
-
-// The item's text (at most 254 characters) and its length.
-int ItemText(HWND hTree, HTREEITEM hItem, char (&text)[255]) {
-  TVITEMA item = {};
-  item.mask = TVIF_HANDLE | TVIF_TEXT;
-  item.hItem = hItem;
-  item.pszText = text;
-  item.cchTextMax = sizeof text;
-  text[0] = '\0';
-  ::SendMessageA(hTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
-  text[sizeof text - 1] = '\0';
-  return static_cast<int>(std::strlen(text));
-}
-
+// The item found: its position in the level and its handle; -1 and null for none.
 struct Found {
-  HTREEITEM hItem;  // null when nothing matched
-  int position;     // counted from the first visible item; -1 when nothing matched
+  int position;
+  HTREEITEM hItem;
 };
 
 template <class Match>
-Found Search(HWND hTree, int start, Match match) {
-  const HTREEITEM hFirst = Next(hTree, TVGN_FIRSTVISIBLE, nullptr);
-  // The item the search starts after: none for -1 (or less), else the one at start.
-  HTREEITEM hStart = nullptr;
-  for (int i = 0; start >= 0 && i <= start; ++i) {
-    hStart = i == 0 ? hFirst : Next(hTree, TVGN_NEXT, hStart);
-    if (!hStart) return {nullptr, -1};
-  }
-  char text[255];
-  int position = start < 0 ? 0 : start + 1;
-  for (HTREEITEM h = hStart ? Next(hTree, TVGN_NEXT, hStart) : hFirst; h; h = Next(hTree, TVGN_NEXT, h), ++position)
-    if (match(text, ItemText(hTree, h, text))) return {h, position};
-  if (!hStart) return {nullptr, -1};
-  position = 0;
-  for (HTREEITEM h = hFirst;; h = Next(hTree, TVGN_NEXT, h), ++position) {
-    if (match(text, ItemText(hTree, h, text))) return {h, position};
-    if (h == hStart) return {nullptr, -1};
-  }
+Found Search(SearchIndex& index, int start, Match match) {
+  const std::vector<SearchIndex::Entry>& items = index.Level();
+  const int count = static_cast<int>(items.size());
+  if (start < -1) start = -1;
+  if (start >= count) return {-1, nullptr};
+  std::wstring scratch;
+  const auto at = [&](int i) { return match(index.Text(items[i], scratch)); };
+  for (int i = start + 1; i < count; ++i)
+    if (at(i)) return {i, items[i].hItem};
+  for (int i = 0; i <= start; ++i)
+    if (at(i)) return {i, items[i].hItem};
+  return {-1, nullptr};
 }
 
 }  // namespace
 
 LRESULT SelectString(ComboData* data, int start, const char* text) {
+  if (!data->searchIndex) return -1;
   const SearchText search(text);
-  const Found found = Search(ComboTree(data), start, [&](const char* item, int length) {
-    return search.IsPrefixMatch(item, length);
+  const Found found = Search(*data->searchIndex, start, [&](const std::wstring& item) {
+    return search.IsPrefixMatch(item);
   });
   if (found.hItem)
     ::SendMessageA(data->listWnd, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(found.hItem));
@@ -87,11 +64,11 @@ LRESULT SelectString(ComboData* data, int start, const char* text) {
 }
 
 LRESULT FindStringExact(ComboData* data, int start, const char* text) {
+  if (!data->searchIndex) return 0;
   const SearchText search(text);
-  const Found found = Search(ComboTree(data), start, [&](const char* item, int length) {
-    return search.IsExactMatch(item, length);
-  });
-  return reinterpret_cast<LRESULT>(found.hItem);
+  return reinterpret_cast<LRESULT>(Search(*data->searchIndex, start, [&](const std::wstring& item) {
+    return search.IsExactMatch(item);
+  }).hItem);
 }
 
 }  // namespace moxctl

@@ -39,12 +39,12 @@
 #define DBECM_ENSUREVISIBLE 0xC143    // TVM_ENSUREVISIBLE
 #define DBECM_GETCOUNT 0xC146         // TVM_GETCOUNT
 #define DBECM_INSERTITEM 0xC14A       // TVM_INSERTITEM
-// wParam = start, lParam = text: selects the first item, among the tree's first
-// visible item and the siblings after it, whose text and the search text agree
-// as far as the shorter goes (ignoring case); returns its position counted from
-// the first visible item, or -1. As with CB_SELECTSTRING, start is the position
-// of the item before the first one searched (-1: from the first visible item);
-// when nothing matches the search wraps round to the top and ends at start. A
+// wParam = start, lParam = text: selects the first item whose text and the
+// search text agree as far as the shorter goes (ignoring case), among the items
+// of the tree's first visible item's level (its siblings, from the first);
+// returns its position among them, or -1. As with CB_SELECTSTRING, start is the
+// position of the item before the first one searched (-1: from the first);
+// when nothing matches the search wraps round to the first and ends at start. A
 // start beyond the last item finds nothing.
 #define DBECM_SELECTSTRING 0xC14D
 #define DBECM_SHOWDROPDOWN 0xC14F     // wParam = show: opens or closes the drop-down list; returns 1
