@@ -134,8 +134,12 @@ void HideList(ComboData* data) {
 
 void KeepTreeDrawn(const ComboData* data, BOOL drawn) {
   // A tree that draws itself lays out and redraws at every insertion, which
-  // under Wine costs far more than the insertion; hidden, it need not.
+  // under Wine costs far more than the insertion; hidden, it need not. Laid out
+  // again, it brings the item selected meanwhile into view.
   ::SendMessageA(data->innerTreeWnd, WM_SETREDRAW, drawn, 0);
+  if (drawn)
+    ::SendMessageA(data->innerTreeWnd, TVM_ENSUREVISIBLE, 0,
+                   ::SendMessageA(data->innerTreeWnd, TVM_GETNEXTITEM, TVGN_CARET, 0));
 }
 
 void OnSetFocus(ComboData* data) {

@@ -287,6 +287,24 @@ TEST_F(ComboInput, CancelModeClosesTheList) {
   EXPECT_NE(m_combo, ::GetCapture());
 }
 
+TEST_F(ComboInput, TheListOpensWithTheSelectedItemInView) {
+  ASSERT_TRUE(MakeCombo(DBES_DROPDOWNLIST));
+  std::vector<HTREEITEM> items;
+  char text[16];
+  for (int i = 0; i < 60; ++i) {
+    std::snprintf(text, sizeof text, "item %02d", i);
+    items.push_back(InsertItem(m_combo, TVI_ROOT, text));
+  }
+  Select(items[50]);
+  ASSERT_NO_FATAL_FAILURE(OpenByButton());
+  const RECT item = ItemRect(m_combo, items[50]);
+  RECT tree;
+  ::GetClientRect(Tree(), &tree);
+  EXPECT_GE(item.top, 0);
+  EXPECT_LE(item.bottom, tree.bottom);
+  EXPECT_NE(items[0], reinterpret_cast<HTREEITEM>(::SendMessageA(m_combo, DBECM_GETNEXTITEM, TVGN_FIRSTVISIBLE, 0)));
+}
+
 TEST_F(ComboInput, TheSimpleStyleKeepsItsTreeShownAndFollowsTheKeys) {
   ASSERT_TRUE(MakeCombo(DBES_SIMPLE));
   AddItems();
