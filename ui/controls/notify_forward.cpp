@@ -16,14 +16,20 @@ LRESULT SendNotify(HWND hTo, HWND hFrom, UINT nCode, NMHDR* pHdr) {
   return ::SendMessageA(hTo, WM_NOTIFY, pHdr->idFrom, reinterpret_cast<LPARAM>(pHdr));
 }
 
-void ShowItemText(HWND hTree, HTREEITEM hItem, HWND hField) {
-  char text[80] = {};
+void ReadItemText(HWND hTree, HTREEITEM hItem, char* pBuffer, int nSize) {
+  pBuffer[0] = '\0';
   TVITEMA item = {};
   item.mask = TVIF_HANDLE | TVIF_TEXT;
   item.hItem = hItem;
-  item.pszText = text;
-  item.cchTextMax = sizeof text;
+  item.pszText = pBuffer;
+  item.cchTextMax = nSize;
   ::SendMessageA(hTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  pBuffer[nSize - 1] = '\0';
+}
+
+void ShowItemText(HWND hTree, HTREEITEM hItem, HWND hField) {
+  char text[80];
+  ReadItemText(hTree, hItem, text, sizeof text);
   ::SetWindowTextA(hField, text);
 }
 

@@ -1,5 +1,7 @@
 #include "controls/search_index.h"
 
+#include "controls/notify_forward.h"
+
 namespace moxctl {
 
 namespace {
@@ -104,18 +106,12 @@ std::wstring SearchIndex::Folded(const char* text) {
 }
 
 std::wstring SearchIndex::ReadText(HTREEITEM hItem, bool* pFromParent) {
-  char text[255] = {};
-  TVITEMA item = {};
-  item.mask = TVIF_HANDLE | TVIF_TEXT;
-  item.hItem = hItem;
-  item.pszText = text;
-  item.cchTextMax = sizeof text;
+  char text[255];  // at most 254 characters
   m_reading = hItem;
   m_readFromParent = false;
-  ::SendMessageA(m_hTree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  ReadItemText(m_hTree, hItem, text, sizeof text);
   m_reading = nullptr;
   if (pFromParent) *pFromParent = m_readFromParent;
-  text[sizeof text - 1] = '\0';
   return Folded(text);
 }
 

@@ -17,8 +17,18 @@ class ComboInput : public ComboTest {
     Pump();
     m_log.Clear();
   }
-  void OpenByButton() {
-    Click(ScreenPoint(Button(), 4, 4));
+  // Selects the item and puts the focus in the edit field, ready for keys.
+  void FocusFieldAt(HTREEITEM hItem) {
+    Select(hItem);
+    ::SetFocus(Edit());
+    Pump();
+    m_log.Clear();
+  }
+  void OpenByButton() { OpenByClick(ScreenPoint(Button(), 4, 4)); }
+  // The list style opens on a click on its text field.
+  void OpenByField() { OpenByClick(ScreenPoint(Edit(), 4, 4)); }
+  void OpenByClick(POINT point) {
+    Click(point);
     ASSERT_TRUE(Open());
     m_log.Clear();
   }
@@ -32,10 +42,7 @@ class ComboInput : public ComboTest {
 TEST_F(ComboInput, DownInTheEditFieldMovesTheTreesSelectionAndShowsItsTextSelected) {
   ASSERT_TRUE(MakeCombo(DBES_DROPDOWN));
   AddItems();
-  Select(m_alpha);
-  ::SetFocus(Edit());
-  Pump();
-  m_log.Clear();
+  FocusFieldAt(m_alpha);
   Key(VK_DOWN);
   EXPECT_TRUE(m_log.Matches({
       {"combo", WM_KEYDOWN, sent | wparam, VK_DOWN, 0, 0},
@@ -61,11 +68,8 @@ TEST_F(ComboInput, DownInTheEditFieldMovesTheTreesSelectionAndShowsItsTextSelect
 TEST_F(ComboInput, AParentRefusingTheChangeKeepsTheOldSelectionAndText) {
   ASSERT_TRUE(MakeCombo(DBES_DROPDOWN));
   AddItems();
-  Select(m_alpha);
+  FocusFieldAt(m_alpha);
   m_log.Answer(m_parent, TVN_SELCHANGING, 1);
-  ::SetFocus(Edit());
-  Pump();
-  m_log.Clear();
   Key(VK_DOWN);
   EXPECT_TRUE(m_log.Matches({
       {"combo", WM_KEYDOWN, sent | wparam, VK_DOWN, 0, 0},
@@ -146,11 +150,9 @@ TEST_F(ComboInput, TheDropButtonOpensAndClosesTheList) {
 TEST_F(ComboInput, InTheListStyleAnExpandButtonExpandsAndAnItemSelectsAndCloses) {
   ASSERT_TRUE(MakeCombo(DBES_DROPDOWNLIST | DBES_HASBUTTONS | DBES_HASLINES | DBES_LINESATROOT));
   AddItems();
-  Click(ScreenPoint(Edit(), 4, 4));
-  ASSERT_TRUE(Open());
+  ASSERT_NO_FATAL_FAILURE(OpenByField());
   EXPECT_EQ(m_combo, ::GetCapture());
   EXPECT_EQ(m_combo, ::GetFocus());
-  m_log.Clear();
   // The button sits left of the text.
   const RECT beta = ItemRect(m_combo, m_beta);
   const POINT button = ScreenPoint(Tree(), beta.left - 10, (beta.top + beta.bottom) / 2);
@@ -183,8 +185,7 @@ TEST_F(ComboInput, InTheListStyleAnExpandButtonExpandsAndAnItemSelectsAndCloses)
   EXPECT_NE(m_combo, ::GetCapture());
 
   // Open again, the same button collapses.
-  Click(ScreenPoint(Edit(), 4, 4));
-  m_log.Clear();
+  ASSERT_NO_FATAL_FAILURE(OpenByField());
   Click(button);
   const std::vector<Recorded> collapsing = m_log.Notifications("parent", TVN_ITEMEXPANDING);
   ASSERT_EQ(1u, collapsing.size());
@@ -196,9 +197,7 @@ TEST_F(ComboInput, InTheListStyleEnterClosesTheListAndLetsTheMouseGo) {
   ASSERT_TRUE(MakeCombo(DBES_DROPDOWNLIST));
   AddItems();
   Select(m_alpha);
-  Click(ScreenPoint(Edit(), 4, 4));
-  ASSERT_TRUE(Open());
-  m_log.Clear();
+  ASSERT_NO_FATAL_FAILURE(OpenByField());
   Key(VK_DOWN);
   EXPECT_TRUE(Open());
   EXPECT_EQ(m_beta, Selected());
@@ -226,9 +225,7 @@ TEST_F(ComboInput, AClickOutsideTheOpenListClosesIt) {
   ASSERT_TRUE(MakeCombo(DBES_DROPDOWNLIST));
   AddItems();
   Select(m_alpha);
-  Click(ScreenPoint(Edit(), 4, 4));
-  ASSERT_TRUE(Open());
-  m_log.Clear();
+  ASSERT_NO_FATAL_FAILURE(OpenByField());
   Click(ScreenPoint(m_parent, 380, 350));
   EXPECT_TRUE(m_log.Matches({
       {"combo", WM_LBUTTONDOWN, posted, 0, 0, 0},
@@ -311,10 +308,7 @@ TEST_F(ComboInput, TheSimpleStyleKeepsItsTreeShownAndFollowsTheKeys) {
   EXPECT_EQ(nullptr, DropDown());
   EXPECT_EQ(nullptr, Button());
   EXPECT_EQ(m_combo, ::GetParent(Tree()));
-  Select(m_alpha);
-  ::SetFocus(Edit());
-  Pump();
-  m_log.Clear();
+  FocusFieldAt(m_alpha);
   Key(VK_DOWN);
   EXPECT_TRUE(m_log.Matches({
       {"combo", WM_KEYDOWN, sent | wparam, VK_DOWN, 0, 0},

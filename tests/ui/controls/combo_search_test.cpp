@@ -139,11 +139,7 @@ void ComboSearch::ExpectChangesSeen() {
       {"insert", [&] { InsertItem(m_combo, TVI_ROOT, "epsilon"); }, "eps", 3},
       {"insert first",
        [&] {
-         TVINSERTSTRUCTA insert = {};
-         insert.hParent = TVI_ROOT;
-         insert.hInsertAfter = TVI_FIRST;
-         insert.item.mask = TVIF_TEXT;
-         insert.item.pszText = const_cast<char*>("zeta");
+         TVINSERTSTRUCTA insert = InsertRecord(TVI_ROOT, "zeta", 0, TVI_FIRST);
          ::SendMessageA(m_combo, DBECM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert));
        },
        "beta", 2},
@@ -162,11 +158,7 @@ void ComboSearch::ExpectChangesSeen() {
        [&] { ::SendMessageA(tree, TVM_DELETEITEM, 0, reinterpret_cast<LPARAM>(items[1])); }, "epsilon", 0},
       {"a text the parent supplies",
        [&] {
-         TVINSERTSTRUCTA insert = {};
-         insert.hParent = TVI_ROOT;
-         insert.hInsertAfter = TVI_LAST;
-         insert.item.mask = TVIF_TEXT;
-         insert.item.pszText = LPSTR_TEXTCALLBACKA;
+         TVINSERTSTRUCTA insert = InsertRecord(TVI_ROOT, LPSTR_TEXTCALLBACKA);
          callback = reinterpret_cast<HTREEITEM>(::SendMessageA(m_combo, DBECM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert)));
        },
        "delta", 3},

@@ -146,13 +146,18 @@ HFONT TestFont() {
   return font;
 }
 
-HTREEITEM InsertItem(HWND hCombo, HTREEITEM hParent, const char* text, LPARAM lParam) {
+TVINSERTSTRUCTA InsertRecord(HTREEITEM hParent, const char* text, LPARAM lParam, HTREEITEM hAfter) {
   TVINSERTSTRUCTA insert = {};
   insert.hParent = hParent;
-  insert.hInsertAfter = TVI_LAST;
+  insert.hInsertAfter = hAfter;
   insert.item.mask = TVIF_TEXT | TVIF_PARAM;
   insert.item.pszText = const_cast<char*>(text);
   insert.item.lParam = lParam;
+  return insert;
+}
+
+HTREEITEM InsertItem(HWND hCombo, HTREEITEM hParent, const char* text, LPARAM lParam) {
+  TVINSERTSTRUCTA insert = InsertRecord(hParent, text, lParam);
   return reinterpret_cast<HTREEITEM>(::SendMessageA(hCombo, DBECM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert)));
 }
 

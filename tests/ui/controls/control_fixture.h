@@ -51,7 +51,10 @@ class ScreenShot {
 // The font the tests give the controls: "Aj" is 13 pixels high in it.
 HFONT TestFont();
 
-// A tree item under the parent (TVI_ROOT for a root item), added last.
+// The record that inserts an item with this text and data under the parent
+// (TVI_ROOT for a root item), after hAfter (TVI_LAST, TVI_FIRST or an item).
+TVINSERTSTRUCTA InsertRecord(HTREEITEM hParent, const char* text, LPARAM lParam = 0, HTREEITEM hAfter = TVI_LAST);
+// A tree item under the parent, added last.
 HTREEITEM InsertItem(HWND hCombo, HTREEITEM hParent, const char* text, LPARAM lParam = 0);
 // The item's state bits.
 UINT ItemState(HWND hCombo, HTREEITEM hItem);

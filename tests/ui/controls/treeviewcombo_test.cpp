@@ -26,12 +26,7 @@ class TreeViewCombo : public ParentWindowTest {
     return true;
   }
   HTREEITEM Insert(HTREEITEM hParent, const char* text, LPARAM lParam = 0) {
-    TVINSERTSTRUCTA insert = {};
-    insert.hParent = hParent;
-    insert.hInsertAfter = TVI_LAST;
-    insert.item.mask = TVIF_TEXT | TVIF_PARAM;
-    insert.item.pszText = const_cast<char*>(text);
-    insert.item.lParam = lParam;
+    TVINSERTSTRUCTA insert = InsertRecord(hParent, text, lParam);
     return m_combo.InsertItem(&insert);
   }
 
