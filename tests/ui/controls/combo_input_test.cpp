@@ -275,13 +275,20 @@ TEST_F(ComboInput, FocusLeavingClosesTheListAndStaysWhereItWent) {
   }
 }
 
-TEST_F(ComboInput, CancelModeClosesTheList) {
-  ASSERT_TRUE(MakeCombo(DBES_DROPDOWNLIST));
+TEST_F(ComboInput, CancelModeClosesTheListANonClientPressToggles) {
+  ASSERT_TRUE(MakeCombo(DBES_DROPDOWNLIST | WS_BORDER));
   AddItems();
   ASSERT_NO_FATAL_FAILURE(OpenByButton());
   ::SendMessageA(m_combo, WM_CANCELMODE, 0, 0);
   EXPECT_FALSE(Open());
   EXPECT_NE(m_combo, ::GetCapture());
+  // A press on the control's own border.
+  const RECT r = WindowRect(m_combo);
+  for (bool open : {true, false}) {
+    ::SendMessageA(m_combo, WM_NCLBUTTONDOWN, HTBORDER, MAKELPARAM(r.left, r.top));
+    EXPECT_EQ(open, Open());
+    EXPECT_EQ(m_combo, ::GetFocus());
+  }
 }
 
 TEST_F(ComboInput, TheListOpensWithTheSelectedItemInView) {
