@@ -1,6 +1,18 @@
 #include "base/association.h"
 
+#include "base/slotpool.h"
+
 IMPLEMENT_DYNCREATE(Association, IObject)
+
+namespace {
+
+SlotPool associationPool(sizeof(Association));
+
+}  // namespace
+
+void* Association::operator new(size_t size) { return associationPool.allocate(size); }
+
+void Association::operator delete(void* p, size_t size) { associationPool.release(p, size); }
 
 Association::Association() : keyObj(nullptr), valueObj(nullptr) {}
 

@@ -1,7 +1,19 @@
 #include "base/btreenode.h"
 
+#include "base/slotpool.h"
+
 IMPLEMENT_DYNCREATE(BtreeNode, IObject)
 IMPLEMENT_DYNCREATE(IdentityBtreeNode, BtreeNode)
+
+namespace {
+
+SlotPool nodePool(sizeof(BtreeNode));
+
+}  // namespace
+
+void* BtreeNode::operator new(size_t size) { return nodePool.allocate(size); }
+
+void BtreeNode::operator delete(void* p, size_t size) { nodePool.release(p, size); }
 
 BtreeNode::BtreeNode() : obj(nullptr), balance(0), left(nullptr), right(nullptr) {}
 
