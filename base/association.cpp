@@ -4,15 +4,9 @@
 
 IMPLEMENT_DYNCREATE(Association, IObject)
 
-namespace {
+void* Association::operator new(size_t size) { return treeEntryPool.allocate(size); }
 
-SlotPool associationPool(sizeof(Association));
-
-}  // namespace
-
-void* Association::operator new(size_t size) { return associationPool.allocate(size); }
-
-void Association::operator delete(void* p, size_t size) { associationPool.release(p, size); }
+void Association::operator delete(void* p, size_t size) { treeEntryPool.release(p, size); }
 
 Association::Association() : keyObj(nullptr), valueObj(nullptr) {}
 

@@ -5,15 +5,9 @@
 IMPLEMENT_DYNCREATE(BtreeNode, IObject)
 IMPLEMENT_DYNCREATE(IdentityBtreeNode, BtreeNode)
 
-namespace {
+void* BtreeNode::operator new(size_t size) { return treeEntryPool.allocate(size); }
 
-SlotPool nodePool(sizeof(BtreeNode));
-
-}  // namespace
-
-void* BtreeNode::operator new(size_t size) { return nodePool.allocate(size); }
-
-void BtreeNode::operator delete(void* p, size_t size) { nodePool.release(p, size); }
+void BtreeNode::operator delete(void* p, size_t size) { treeEntryPool.release(p, size); }
 
 BtreeNode::BtreeNode() : obj(nullptr), balance(0), left(nullptr), right(nullptr) {}
 

@@ -1,6 +1,12 @@
 #include "base/slotpool.h"
 
+#include <algorithm>
 #include <new>
+
+#include "base/association.h"
+#include "base/btreenode.h"
+
+SlotPool treeEntryPool(std::max(sizeof(BtreeNode), sizeof(Association)));
 
 namespace {
 

@@ -39,3 +39,8 @@ class SlotPool {
   size_t inUse = 0;
   size_t nextChunkSlots = 64;
 };
+
+// The pool of tree nodes and associations. One pool serves both, so that a
+// dictionary's new association and the node made for it right after lie side
+// by side, and a lookup that reads one finds the other in the same cache line.
+extern SlotPool treeEntryPool;
