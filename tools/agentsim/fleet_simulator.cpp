@@ -1,5 +1,6 @@
 #include "fleet_simulator.h"
 
+#include <chrono>
 #include <cstdio>
 
 #include "agent/core/update_codes.h"
@@ -15,14 +16,8 @@ const int kBeatSeconds = 1;
 }  // namespace
 
 double ClockMicros() {
-  static const double ticksPerMicro = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return static_cast<double>(f.QuadPart) / 1e6;
-  }();
-  LARGE_INTEGER t;
-  QueryPerformanceCounter(&t);
-  return static_cast<double>(t.QuadPart) / ticksPerMicro;
+  // The steady clock is the performance counter here.
+  return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
 int32_t ClockToken(double micros) { return static_cast<int32_t>(static_cast<long long>(micros) & 0x7FFFFFFF); }
