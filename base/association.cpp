@@ -1,6 +1,12 @@
 #include "base/association.h"
 
+#include "base/slotpool.h"
+
 IMPLEMENT_DYNCREATE(Association, IObject)
+
+void* Association::operator new(size_t size) { return treeEntryPool.allocate(size); }
+
+void Association::operator delete(void* p, size_t size) { treeEntryPool.release(p, size); }
 
 Association::Association() : keyObj(nullptr), valueObj(nullptr) {}
 

@@ -10,6 +10,10 @@ class MOXBASE_API Association : public IObject {
   ~Association() override;
   Association& operator=(const Association& other);  // copyFrom
 
+  // Associations come from the library's slot pool: a dictionary makes one per key.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+
   // Either may be null; each non-null one gains a reference.
   static Association* create(IObject* key, IObject* value);
 

@@ -1,7 +1,13 @@
 #include "base/btreenode.h"
 
+#include "base/slotpool.h"
+
 IMPLEMENT_DYNCREATE(BtreeNode, IObject)
 IMPLEMENT_DYNCREATE(IdentityBtreeNode, BtreeNode)
+
+void* BtreeNode::operator new(size_t size) { return treeEntryPool.allocate(size); }
+
+void BtreeNode::operator delete(void* p, size_t size) { treeEntryPool.release(p, size); }
 
 BtreeNode::BtreeNode() : obj(nullptr), balance(0), left(nullptr), right(nullptr) {}
 

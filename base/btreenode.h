@@ -14,6 +14,10 @@ class MOXBASE_API BtreeNode : public IObject {
   // A node belongs to one tree; it is not copied by assignment.
   BtreeNode& operator=(const BtreeNode&) = delete;
 
+  // Nodes come from the library's slot pool: a tree makes and frees one per element.
+  static void* operator new(size_t size);
+  static void operator delete(void* p, size_t size);
+
   // A node holding obj (with a reference); null, and nothing made, for a null obj.
   static BtreeNode* create(IObject* obj);
 

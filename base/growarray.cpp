@@ -3,7 +3,14 @@
 IMPLEMENT_DYNCREATE(GrowArray, IndexedCollection)
 
 GrowArray::GrowArray()
-    : blockSize(16), ndx(-1), count(0), block(nullptr), firstBlock(nullptr), lastBlock(nullptr) {}
+    : blockSize(16),
+      ndx(-1),
+      count(0),
+      block(nullptr),
+      firstBlock(nullptr),
+      lastBlock(nullptr),
+      hintBlock(nullptr),
+      hintBase(0) {}
 
 GrowArray::~GrowArray() { GrowArray::clear(0); }
 
@@ -95,13 +102,47 @@ int GrowArray::positionAtLast() const {
   return 1;
 }
 
+namespace {
+
+long gap(long a, long b) { return a > b ? a - b : b - a; }
+
+}  // namespace
+
 int GrowArray::positionAtIndex(long i) const {
   if (!checkIndex(i)) return 0;
-  reset();
-  for (long skip = i / blockSize; skip > 0; --skip) block = block->next;
-  ndx = i % blockSize;
+  if (hintBlock && i >= hintBase && i - hintBase < hintBlock->top) {
+    block = hintBlock;
+    ndx = i - hintBase;
+    return 1;
+  }
+  // Start from whichever known block begins nearest to i (the first, the last
+  // or the hint's) and walk by the blocks' fills.
+  GrowArrayNode* b = firstBlock;
+  long base = 0;
+  const long lastBase = count - lastBlock->top;
+  if (gap(i, lastBase) < i) {
+    b = lastBlock;
+    base = lastBase;
+  }
+  if (hintBlock && gap(i, hintBase) < gap(i, base)) {
+    b = hintBlock;
+    base = hintBase;
+  }
+  while (i >= base + b->top) {
+    base += b->top;
+    b = b->next;
+  }
+  while (i < base) {
+    b = b->prev;
+    base -= b->top;
+  }
+  hintBlock = block = b;
+  hintBase = base;
+  ndx = i - base;
   return 1;
 }
+
+void GrowArray::forgetIndexHint() const { hintBlock = nullptr; }
 
 int GrowArray::positionAtNext() const {
   if (atEnd()) return 0;
@@ -155,7 +196,7 @@ IObject* GrowArray::add(IObject* obj) {
   return putNext(obj);
 }
 
-IObject* GrowArray::atGet(long i) const { return positionAtIndex(i) ? get() : nullptr; }
+IObject* GrowArray::atGet(long i) const { return positionAtIndex(i) ? block->items[ndx] : nullptr; }
 
 IObject* GrowArray::atPut(long i, IObject* obj) { return positionAtIndex(i) ? put(obj) : nullptr; }
 
@@ -211,6 +252,7 @@ void GrowArray::clear(int all) {
   count = 0;
   block = firstBlock = lastBlock = nullptr;
   ndx = -1;
+  forgetIndexHint();
   // The list is detached first: releasing elements runs their destructors.
   while (b) {
     GrowArrayNode* following = b->next;
@@ -223,6 +265,7 @@ void GrowArray::clear(int all) {
 int GrowArray::dataInit() {
   ndx = -1;
   count = 0;
+  forgetIndexHint();
   return IndexedCollection::dataInit();
 }
 

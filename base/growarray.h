@@ -2,7 +2,10 @@
 // so that growing never moves the elements already stored. An internal cursor
 // (a block and a slot in it) moves over the elements; most operations are built
 // from cursor moves. Every block but the last is full, so element i lies in
-// block i / blockSize at slot i mod blockSize.
+// block i / blockSize at slot i mod blockSize. An index access walks the blocks
+// from the nearest of the first block, the last block and the block where the
+// previous index access ended, so that stepping through the indexes one by one
+// costs constant time per access.
 #pragma once
 #include "base/growarraynode.h"
 #include "base/indexedcollection.h"
@@ -77,6 +80,9 @@ class MOXBASE_API GrowArray : public IndexedCollection {
   int positionAt(const IObject* obj) const;
   // Links a new empty block after the last one.
   GrowArrayNode* newNode();
+  // Forgets where the last index access ended: every change that moves
+  // elements between blocks, or drops a block, calls it.
+  void forgetIndexHint() const;
 
   long blockSize;
   mutable long ndx;              // slot in the cursor block; -1 before the first element
@@ -84,6 +90,11 @@ class MOXBASE_API GrowArray : public IndexedCollection {
   mutable GrowArrayNode* block;  // cursor block
   GrowArrayNode* firstBlock;
   GrowArrayNode* lastBlock;
+  // The block of the last index access and the index of its first element;
+  // null when forgotten. Appending keeps it: it only fills the last block or
+  // links a new one after it.
+  mutable GrowArrayNode* hintBlock;
+  mutable long hintBase;
 
  private:
   static IObject* eachDoLoop(const GrowArray* a, IterFunc fn, void* data);

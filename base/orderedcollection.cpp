@@ -26,17 +26,6 @@ OrderedCollection* OrderedCollection::create(long n) {
   return finishCreate(obj, [n](OrderedCollection* c) { return c->initialize(n); });
 }
 
-int OrderedCollection::positionAtIndex(long i) const {
-  if (!checkIndex(i)) return 0;
-  reset();
-  while (i >= block->top) {
-    i -= block->top;
-    block = block->next;
-  }
-  ndx = i;
-  return 1;
-}
-
 int OrderedCollection::positionAtNext() const {
   if (count == 0) return 0;
   if (ndx >= block->top - 1) {
@@ -61,6 +50,7 @@ int OrderedCollection::atEnd() const { return count == 0 || (block == lastBlock 
 IObject* OrderedCollection::putPrev(IObject* obj) {
   if (positionAtPrev()) return put(obj);
   if (count == 0) return add(obj);
+  forgetIndexHint();
   if (!firstBlock->insertAt(ndx)) {
     block = insertNode();
     block->top = 1;
@@ -98,6 +88,7 @@ IObject* OrderedCollection::after(const IObject* obj) const { return positionAt(
 IObject* OrderedCollection::before(const IObject* obj) const { return positionAt(obj) ? getPrev() : nullptr; }
 
 IObject* OrderedCollection::addAfterCurrent(IObject* obj) {
+  forgetIndexHint();
   GrowArrayNode* const b = block;
   const long k = ndx;
   GrowArrayNode* target = b;
@@ -134,6 +125,7 @@ IObject* OrderedCollection::addAfterCurrent(IObject* obj) {
 }
 
 IObject* OrderedCollection::addBeforeCurrent(IObject* obj) {
+  forgetIndexHint();
   GrowArrayNode* const b = block;
   const long k = ndx;
   GrowArrayNode* target = b;
@@ -190,6 +182,7 @@ void OrderedCollection::removeNode() {
 }
 
 void OrderedCollection::removeCurrentObject() {
+  forgetIndexHint();
   block->removeAt(ndx);
   --count;
   if (count == 0) {

@@ -1,7 +1,7 @@
 // OrderedCollection: a sequence in the same linked blocks as GrowArray, in which
 // elements can be inserted and removed anywhere. Blocks may be partly filled
 // (none is empty unless it is the only one), so element i is found by walking
-// the blocks; an insertion into a full block spills at most one element into a
+// the blocks (from the nearest known one, as in GrowArray); an insertion into a full block spills at most one element into a
 // neighbouring block, and a block that empties is dropped.
 #pragma once
 #include "base/growarray.h"
@@ -54,7 +54,6 @@ class MOXBASE_API OrderedCollection : public GrowArray {
 
  protected:
   int atEnd() const override;
-  int positionAtIndex(long i) const override;
   int positionAtNext() const override;
   int positionAtPrev() const override;
   // Overwrites the previous element; at the front, makes obj the new first element.

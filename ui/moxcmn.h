@@ -1,6 +1,8 @@
 // moxcmn.dll: include this one header for all of its exports.
 #pragma once
 #include "controls/module.h"
+#include "controls/moxtreeviewcombo.h"
+#include "controls/treecombo.h"
 #include "dialogs/moxabout.h"
 #include "dialogs/moxdialog.h"
 #include "dialogs/moxhelp.h"

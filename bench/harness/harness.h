@@ -22,13 +22,17 @@ inline double nowMicros() {
   return static_cast<double>(t.QuadPart) / ticksPerMicro;
 }
 
-// The median of a sample (0 for an empty one).
-inline double median(std::vector<double> samples) {
+// The p-quantile (0 to 1) of a sample, the element at rank p * size; 0 for an
+// empty sample.
+inline double percentile(std::vector<double> samples, double p) {
   if (samples.empty()) return 0;
-  const size_t middle = samples.size() / 2;
-  std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(middle), samples.end());
-  return samples[middle];
+  const size_t rank = std::min(samples.size() - 1, static_cast<size_t>(p * static_cast<double>(samples.size())));
+  std::nth_element(samples.begin(), samples.begin() + static_cast<std::ptrdiff_t>(rank), samples.end());
+  return samples[rank];
 }
+
+// The median of a sample (0 for an empty one).
+inline double median(std::vector<double> samples) { return percentile(std::move(samples), 0.5); }
 
 // Appends the duration, in microseconds, of each of count calls of f to samples.
 template <class F>

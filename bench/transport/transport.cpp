@@ -2,6 +2,8 @@
 // simulator's echo handler, and as its reference a raw Winsock ping-pong of the
 // same bytes (27 out, 31 back) between two sockets of this process. The two are
 // timed in alternating blocks; the last line gives the medians and their ratio.
+#include "harness/servers.h"  // first: sizes the socket set
+
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -12,7 +14,6 @@
 #include "agent/core/wire.h"
 #include "harness/harness.h"
 #include "simulator.h"
-#include "vdrlreg/vdrlreg.h"
 
 namespace {
 
@@ -36,16 +37,14 @@ bool ReadExactly(SOCKET s, char* buffer, int count) {
 class RawPingPong {
  public:
   bool Open() {
-    SOCKET listener = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int size = sizeof address;
-    if (bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener, 1) != 0 ||
-        getsockname(listener, reinterpret_cast<sockaddr*>(&address), &size) != 0)
+    int port = 0;
+    SOCKET listener = bench::ListenOnLoopback(&port);
+    if (listener == INVALID_SOCKET) return false;
+    near_ = bench::ConnectToLoopback(port);
+    if (near_ == INVALID_SOCKET) {
+      closesocket(listener);
       return false;
-    near_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    if (connect(near_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
+    }
     far_ = accept(listener, nullptr, nullptr);
     closesocket(listener);
     if (far_ == INVALID_SOCKET) return false;
@@ -78,11 +77,7 @@ class RawPingPong {
 // A connection made as the connection set-up makes it: through the directory,
 // with the port announcement and the accepted call-back.
 std::unique_ptr<ServerConnection> OpenConnection(agentsim::Simulator& sim) {
-  HostsEntry entry{};
-  lstrcpynA(entry.serverName, kServer, sizeof entry.serverName);
-  lstrcpynA(entry.host, "127.0.0.1", sizeof entry.host);
-  lstrcpynA(entry.service, std::to_string(sim.Port()).c_str(), sizeof entry.service);
-  if (VdrlRegSqlHostsAdd(nullptr, &entry) != 0) return nullptr;
+  if (!bench::RegisterServer(kServer, sim.Port())) return nullptr;
   auto connection = std::make_unique<ServerConnection>(kServer);
   int status = 0;
   std::string port = std::to_string(TheListener()->GetPort());
@@ -106,7 +101,7 @@ int main() {
   RawPingPong raw;
   if (!connection || !raw.Open()) {
     fprintf(stderr, "transport: cannot connect\n");
-    VdrlRegSqlHostsRemove(nullptr, kServer);
+    bench::UnregisterServer(kServer);
     return 1;
   }
   bool failed = false;
@@ -130,7 +125,7 @@ int main() {
     bench::timeEach(kPerBlock, rawSamples, ping);
   }
   connection->Close();
-  VdrlRegSqlHostsRemove(nullptr, kServer);
+  bench::UnregisterServer(kServer);
   if (failed) {
     fprintf(stderr, "transport: a round trip failed\n");
     return 1;

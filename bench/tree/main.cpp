@@ -186,13 +186,21 @@ double medianOf(int reps, Side side) {
   return bench::medianMicros(reps, [&] { side.prepare(); }, [&] { side.run(); }, [&] { side.finish(); });
 }
 
+// One op's figures in one case.
+struct Figures {
+  long n = 0;
+  std::string reference;
+  double mine = 0, ref = 0;
+  double ratio() const { return mine / ref; }
+};
+
 }  // namespace
 
 int main() {
   const Case cases[] = {{1000, 31}, {100000, 7}};
+  const char* ops[] = {"add", "find", "remove", "atPut", "atGet"};
   std::mt19937 rng(12345);
-  std::map<std::string, double> worst;
-  std::vector<std::pair<std::string, double>> summary;
+  std::map<std::string, Figures> worst;
   for (const Case& c : cases) {
     Pool order, values;
     for (long i = 0; i < c.n; ++i) {
@@ -201,12 +209,9 @@ int main() {
     }
     std::shuffle(order.begin(), order.end(), rng);
     auto report = [&](const char* op, const char* mine, double a, const char* ref, double b) {
-      std::printf("%-6s N=%-6ld %-10s %10.1f us   %-8s %10.1f us   ratio %5.2f\n", op, c.n, mine, a, ref, b, a / b);
-      worst[op] = std::max(worst[op], a / b);
-      if (c.n == 100000) {
-        summary.emplace_back(std::string(op) + "_us", a);
-        summary.emplace_back(std::string(ref) + "_" + op + "_us", b);
-      }
+      const Figures f{c.n, ref, a, b};
+      std::printf("%-6s N=%-6ld %-10s %10.1f us   %-8s %10.1f us   ratio %5.2f\n", op, c.n, mine, a, ref, b, f.ratio());
+      if (worst[op].n == 0 || f.ratio() > worst[op].ratio()) worst[op] = f;
     };
     for (const char* op : {"add", "find", "remove"})
       report(op, "Btree", medianOf(c.reps, TreeSide(c, order, op)), "set", medianOf(c.reps, SetSide(c, order, op)));
@@ -216,13 +221,20 @@ int main() {
     for (Integer* i : order) i->delRef();
     for (Integer* i : values) i->delRef();
   }
+  std::vector<std::pair<std::string, double>> summary;
   double largest = 0;
-  for (const char* op : {"add", "find", "remove", "atPut", "atGet"}) {
-    summary.emplace_back(std::string("ratio_") + op, worst[op]);
-    largest = std::max(largest, worst[op]);
+  for (const char* op : ops) {
+    const Figures& f = worst[op];
+    summary.emplace_back(std::string(op) + "_n", static_cast<double>(f.n));
+    summary.emplace_back(std::string(op) + "_us", f.mine);
+    summary.emplace_back(f.reference + "_" + op + "_us", f.ref);
+    summary.emplace_back(std::string("ratio_") + op, f.ratio());
+    largest = std::max(largest, f.ratio());
   }
   summary.emplace_back("ratio", largest);
-  std::printf("medians in microseconds for N operations; each ratio_<op> is the larger of N=1000 and N=100000\n");
+  std::printf(
+      "medians in microseconds for N operations; the summary gives for each op the case of its larger ratio "
+      "(<op>_n is its N)\n");
   bench::printSummary("tree", summary);
   return 0;
 }

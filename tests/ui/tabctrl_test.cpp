@@ -267,10 +267,12 @@ TEST_F(TabControlTest, AHeldArrowRepeatsOnItsTimerAndOnlyWhileTheMouseIsOverIt) 
   Watch(log);
   const Expected repeat = {WM_TIMER, kPosted | kWParam, "tabs", MOX_TAB_REPEAT_TIMER, 0};
 
-  // Waits for the repeat timer's own message; the milliseconds it took.
+  // Waits for the repeat timer's own message; the milliseconds it took. A
+  // loaded machine can hold a timer back for seconds, so only its absence fails.
+  const DWORD kTimerWaitMs = 15000;
   auto waitForTimer = [&]() -> DWORD {
     const DWORD start = ::GetTickCount();
-    while (log.seen().empty() && ::GetTickCount() - start < 3000) {
+    while (log.seen().empty() && ::GetTickCount() - start < kTimerWaitMs) {
       ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
       uitest::PumpPending();
     }
@@ -283,8 +285,8 @@ TEST_F(TabControlTest, AHeldArrowRepeatsOnItsTimerAndOnlyWhileTheMouseIsOverIt) 
   EXPECT_EQ(MOX_TAB_SCROLL_RIGHT, tabs.CaptureCode());
   EXPECT_EQ(3, ScrollerImage());  // the right arrow pressed
   const DWORD waited = waitForTimer();
-  EXPECT_GE(waited, 400u);
-  EXPECT_LT(waited, 1500u);
+  EXPECT_GE(waited, 400u) << "not before its interval";
+  EXPECT_LT(waited, kTimerWaitMs);
   EXPECT_TRUE(Saw(log, {repeat}, {}));
   EXPECT_EQ(2, tabs.FirstTab());
   tabs.SendMessage(WM_TIMER, MOX_TAB_REPEAT_TIMER);

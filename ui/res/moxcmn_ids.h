@@ -9,3 +9,6 @@
 #define IDS_MOX_COPY 9
 #define IDS_MOX_PASTE 10
 #define IDS_MOX_CLEAR 11
+
+// The tree-list combo box's drop arrow: 7 x 4, black on transparent red.
+#define IDB_MOX_DROPARROW 129

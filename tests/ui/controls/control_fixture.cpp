@@ -1,0 +1,260 @@
+#include "control_fixture.h"
+
+// GDI+ needs the COM property types that WIN32_LEAN_AND_MEAN leaves out.
+#include <objidl.h>
+#include <gdiplus.h>
+
+#include "controls/treecombo.h"
+
+namespace ctltest {
+
+namespace {
+
+void Send(std::vector<INPUT> inputs) {
+  ::SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+  Pump();
+}
+
+INPUT Mouse(DWORD flags, POINT screen) {
+  INPUT in = {};
+  in.type = INPUT_MOUSE;
+  // Absolute positions are in 1/65536 of the screen, rounded down to pixels.
+  const int w = ::GetSystemMetrics(SM_CXSCREEN), h = ::GetSystemMetrics(SM_CYSCREEN);
+  in.mi.dx = static_cast<LONG>((screen.x * 65536 + w - 1) / w);
+  in.mi.dy = static_cast<LONG>((screen.y * 65536 + h - 1) / h);
+  in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+  return in;
+}
+
+INPUT Keyboard(WORD vk, DWORD flags) {
+  INPUT in = {};
+  in.type = INPUT_KEYBOARD;
+  in.ki.wVk = vk;
+  in.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
+  in.ki.dwFlags = flags;
+  return in;
+}
+
+const char kParentClass[] = "ControlTestParent";
+
+LRESULT CALLBACK ParentProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+  return ::DefWindowProcA(hWnd, message, wParam, lParam);
+}
+
+bool PngEncoder(CLSID* clsid) {
+  UINT count = 0, size = 0;
+  Gdiplus::GetImageEncodersSize(&count, &size);
+  std::vector<BYTE> buffer(size);
+  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
+  if (!size || Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok) return false;
+  for (UINT i = 0; i < count; ++i) {
+    if (wcscmp(codecs[i].MimeType, L"image/png") == 0) {
+      *clsid = codecs[i].Clsid;
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+void Pump() {
+  // Input and the display's events arrive a little later than SendInput
+  // returns: wait for them, then handle everything.
+  for (int quiet = 0; quiet < 3;) {
+    MSG msg;
+    bool any = false;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      any = true;
+      ::TranslateMessage(&msg);
+      ::DispatchMessageA(&msg);
+    }
+    quiet = any ? 0 : quiet + 1;
+    if (!any) ::MsgWaitForMultipleObjects(0, nullptr, FALSE, 5, QS_ALLINPUT);
+  }
+}
+
+void MoveMouse(POINT screen) { Send({Mouse(0, screen)}); }
+void PressMouse(POINT screen) { Send({Mouse(MOUSEEVENTF_LEFTDOWN, screen)}); }
+void ReleaseMouse(POINT screen) { Send({Mouse(MOUSEEVENTF_LEFTUP, screen)}); }
+void Click(POINT screen) { Send({Mouse(MOUSEEVENTF_LEFTDOWN, screen), Mouse(MOUSEEVENTF_LEFTUP, screen)}); }
+void DoubleClick(POINT screen) {
+  Send({Mouse(MOUSEEVENTF_LEFTDOWN, screen), Mouse(MOUSEEVENTF_LEFTUP, screen), Mouse(MOUSEEVENTF_LEFTDOWN, screen),
+        Mouse(MOUSEEVENTF_LEFTUP, screen)});
+}
+void Key(WORD vk) { Send({Keyboard(vk, 0), Keyboard(vk, KEYEVENTF_KEYUP)}); }
+
+POINT ScreenPoint(HWND hWnd, int x, int y) {
+  POINT p = {x, y};
+  ::ClientToScreen(hWnd, &p);
+  return p;
+}
+
+RECT WindowRect(HWND hWnd) {
+  RECT r;
+  ::GetWindowRect(hWnd, &r);
+  return r;
+}
+
+ScreenShot::ScreenShot(const RECT& screenRect) : m_rect(screenRect), m_hBitmap(nullptr), m_bits(nullptr) {
+  const int w = m_rect.right - m_rect.left, h = m_rect.bottom - m_rect.top;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = w;
+  info.bmiHeader.biHeight = -h;  // top-down rows
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC hScreen = ::GetDC(nullptr);
+  m_hBitmap = ::CreateDIBSection(hScreen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  m_bits = static_cast<const DWORD*>(bits);
+  HDC hMem = ::CreateCompatibleDC(hScreen);
+  HGDIOBJ old = ::SelectObject(hMem, m_hBitmap);
+  ::BitBlt(hMem, 0, 0, w, h, hScreen, m_rect.left, m_rect.top, SRCCOPY);
+  ::SelectObject(hMem, old);
+  ::DeleteDC(hMem);
+  ::ReleaseDC(nullptr, hScreen);
+}
+
+ScreenShot::~ScreenShot() { ::DeleteObject(m_hBitmap); }
+
+COLORREF ScreenShot::Pixel(POINT screen) const {
+  const int w = m_rect.right - m_rect.left;
+  const DWORD bgr = m_bits[(screen.y - m_rect.top) * w + (screen.x - m_rect.left)];
+  return RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF);
+}
+
+bool ScreenShot::SavePng(const std::string& path) const {
+  Gdiplus::GdiplusStartupInput input;
+  ULONG_PTR token = 0;
+  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return false;
+  bool saved = false;
+  {
+    CLSID png;
+    Gdiplus::Bitmap* bitmap = Gdiplus::Bitmap::FromHBITMAP(m_hBitmap, nullptr);
+    const std::wstring wide(path.begin(), path.end());
+    saved = bitmap && PngEncoder(&png) && bitmap->Save(wide.c_str(), &png, nullptr) == Gdiplus::Ok;
+    delete bitmap;
+  }
+  Gdiplus::GdiplusShutdown(token);
+  return saved;
+}
+
+HFONT TestFont() {
+  static HFONT font = ::CreateFontA(13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, "Tahoma");
+  return font;
+}
+
+TVINSERTSTRUCTA InsertRecord(HTREEITEM hParent, const char* text, LPARAM lParam, HTREEITEM hAfter) {
+  TVINSERTSTRUCTA insert = {};
+  insert.hParent = hParent;
+  insert.hInsertAfter = hAfter;
+  insert.item.mask = TVIF_TEXT | TVIF_PARAM;
+  insert.item.pszText = const_cast<char*>(text);
+  insert.item.lParam = lParam;
+  return insert;
+}
+
+HTREEITEM InsertItem(HWND hCombo, HTREEITEM hParent, const char* text, LPARAM lParam) {
+  TVINSERTSTRUCTA insert = InsertRecord(hParent, text, lParam);
+  return reinterpret_cast<HTREEITEM>(::SendMessageA(hCombo, DBECM_INSERTITEM, 0, reinterpret_cast<LPARAM>(&insert)));
+}
+
+UINT ItemState(HWND hCombo, HTREEITEM hItem) {
+  TVITEMA item = {};
+  item.mask = TVIF_HANDLE | TVIF_STATE;
+  item.hItem = hItem;
+  item.stateMask = static_cast<UINT>(-1);
+  ::SendMessageA(hCombo, DBECM_GETITEM, 0, reinterpret_cast<LPARAM>(&item));
+  return item.state;
+}
+
+RECT ItemRect(HWND hCombo, HTREEITEM hItem) {
+  RECT r = {};
+  *reinterpret_cast<HTREEITEM*>(&r) = hItem;
+  ::SendMessageA(hCombo, DBECM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
+  return r;
+}
+
+std::string WindowText(HWND hWnd) {
+  char text[256] = {};
+  ::GetWindowTextA(hWnd, text, sizeof text);
+  return text;
+}
+
+std::string ClassName(HWND hWnd) {
+  char name[64] = {};
+  ::GetClassNameA(hWnd, name, sizeof name);
+  return name;
+}
+
+void ParentWindowTest::SetUp() {
+  WNDCLASSA wc = {};
+  wc.lpfnWndProc = &ParentProc;
+  wc.hInstance = ::GetModuleHandleA(nullptr);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = kParentClass;
+  ::RegisterClassA(&wc);  // once for the program
+  m_parent = ::CreateWindowExA(0, kParentClass, "Controls", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 100, 100, 420,
+                               400, nullptr, nullptr, wc.hInstance, nullptr);
+  ASSERT_TRUE(m_parent);
+  ::SetForegroundWindow(m_parent);
+  ::SetActiveWindow(m_parent);
+  Pump();
+  ASSERT_EQ(m_parent, ::GetForegroundWindow());
+}
+
+void ParentWindowTest::TearDown() {
+  ::DestroyWindow(m_parent);
+  Pump();
+}
+
+bool ComboTest::MakeCombo(DWORD style, int cx, int cy) {
+  // Loads moxcmn, should nothing else of it be used yet.
+  EnableTreeListCombo();
+  m_combo = ::CreateWindowExA(0, DBECOMBOBOX_CLASS, "", WS_CHILD | WS_VISIBLE | style, 20, 20, cx, cy, m_parent,
+                              reinterpret_cast<HMENU>(77), ::GetModuleHandleA(nullptr), nullptr);
+  if (!m_combo) return false;
+  ::SendMessageA(m_combo, WM_SETFONT, reinterpret_cast<WPARAM>(TestFont()), TRUE);
+  m_log.Watch(m_parent, "parent", {WM_NOTIFY, WM_COMMAND, WM_KEYDOWN, WM_CHAR, WM_LBUTTONDOWN, WM_LBUTTONDBLCLK});
+  m_log.Watch(m_combo, "combo", {WM_KEYDOWN, WM_KEYUP, WM_CHAR, DBECM_SHOWDROPDOWN, WM_LBUTTONDOWN, WM_LBUTTONUP,
+                                 WM_CANCELMODE});
+  Pump();
+  return true;
+}
+
+void ComboTest::AddItems() {
+  m_alpha = InsertItem(m_combo, TVI_ROOT, "Alpha");
+  m_beta = InsertItem(m_combo, TVI_ROOT, "Beta");
+  m_gamma = InsertItem(m_combo, TVI_ROOT, "Gamma");
+  m_betaOne = InsertItem(m_combo, m_beta, "Beta one");
+  m_betaTwo = InsertItem(m_combo, m_beta, "Beta two");
+}
+
+void ComboTest::TearDown() {
+  if (::IsWindow(m_combo)) ::DestroyWindow(m_combo);
+  ParentWindowTest::TearDown();
+}
+
+HWND ComboTest::DropDown() const {
+  // The control's data block keeps the drop-down window in its third word.
+  const HWND* block = reinterpret_cast<const HWND*>(::GetWindowLongPtrA(m_combo, 0));
+  return block && ::GetParent(block[2]) != m_combo ? block[2] : nullptr;
+}
+
+HWND ComboTest::Tree() const {
+  const HWND hDropDown = DropDown();
+  return hDropDown ? ::GetWindow(hDropDown, GW_CHILD) : Part(3);
+}
+
+POINT ComboTest::ItemPoint(HTREEITEM hItem) {
+  const RECT r = ItemRect(m_combo, hItem);
+  return ScreenPoint(Tree(), (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+HTREEITEM ComboTest::Selected() const {
+  return reinterpret_cast<HTREEITEM>(::SendMessageA(m_combo, DBECM_GETNEXTITEM, TVGN_CARET, 0));
+}
+
+}  // namespace ctltest

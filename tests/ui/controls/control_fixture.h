@@ -1,0 +1,102 @@
+// What the control tests share: a top-level parent window on the display,
+// synthesised input (SendInput), a message pump that lets the input arrive,
+// screen captures with pixel reads and PNG files (GDI+), and tree items.
+#pragma once
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "message_log.h"
+
+namespace ctltest {
+
+// Handles this thread's messages until none has arrived for a short while.
+void Pump();
+
+// Synthesised input through SendInput, each followed by Pump().
+void MoveMouse(POINT screen);
+void PressMouse(POINT screen);
+void ReleaseMouse(POINT screen);
+void Click(POINT screen);
+void DoubleClick(POINT screen);
+void Key(WORD vk);
+
+// A screen point of a window: its client point (x, y).
+POINT ScreenPoint(HWND hWnd, int x, int y);
+// The screen rectangle of a window.
+RECT WindowRect(HWND hWnd);
+
+// What the screen shows in a rectangle, as 32-bit pixels.
+class ScreenShot {
+ public:
+  explicit ScreenShot(const RECT& screenRect);
+  ~ScreenShot();
+  ScreenShot(const ScreenShot&) = delete;
+  ScreenShot& operator=(const ScreenShot&) = delete;
+  // The colour at a screen point inside the rectangle.
+  COLORREF Pixel(POINT screen) const;
+  // Writes the picture as a PNG file through GDI+; true on success.
+  bool SavePng(const std::string& path) const;
+
+ private:
+  RECT m_rect;
+  HBITMAP m_hBitmap;
+  const DWORD* m_bits;
+};
+
+// The font the tests give the controls: "Aj" is 13 pixels high in it.
+HFONT TestFont();
+
+// The record that inserts an item with this text and data under the parent
+// (TVI_ROOT for a root item), after hAfter (TVI_LAST, TVI_FIRST or an item).
+TVINSERTSTRUCTA InsertRecord(HTREEITEM hParent, const char* text, LPARAM lParam = 0, HTREEITEM hAfter = TVI_LAST);
+// A tree item under the parent, added last.
+HTREEITEM InsertItem(HWND hCombo, HTREEITEM hParent, const char* text, LPARAM lParam = 0);
+// The item's state bits.
+UINT ItemState(HWND hCombo, HTREEITEM hItem);
+// The item's rectangle in the tree (text only).
+RECT ItemRect(HWND hCombo, HTREEITEM hItem);
+std::string WindowText(HWND hWnd);
+std::string ClassName(HWND hWnd);
+
+// A visible, active top-level window at (100, 100), 420 x 400, that the
+// controls are made in; its messages can be watched.
+class ParentWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  HWND m_parent = nullptr;
+};
+
+// A "DBEComboBox" of the given style in the parent at (20, 20) with the test
+// font; the parent and the control are watched.
+class ComboTest : public ParentWindowTest {
+ protected:
+  void TearDown() override;
+  // Creates the control; the parent's notifications and commands are recorded
+  // as "parent", the control's keys and private messages as "combo".
+  bool MakeCombo(DWORD style, int cx = 200, int cy = 150);
+  // Three root items "Alpha", "Beta" and "Gamma"; "Beta" has the children
+  // "Beta one" and "Beta two".
+  void AddItems();
+  HWND Part(int nID) const { return ::GetDlgItem(m_combo, nID); }
+  HWND Edit() const { return Part(1); }
+  HWND Button() const { return Part(2); }
+  // The tree view, wherever it lives.
+  HWND Tree() const;
+  // The drop-down window (null for DBES_SIMPLE).
+  HWND DropDown() const;
+  // The centre of an item's text on the screen.
+  POINT ItemPoint(HTREEITEM hItem);
+  HTREEITEM Selected() const;
+
+  HWND m_combo = nullptr;
+  HTREEITEM m_alpha = nullptr, m_beta = nullptr, m_gamma = nullptr, m_betaOne = nullptr, m_betaTwo = nullptr;
+  msglog::MessageLog m_log;
+};
+
+}  // namespace ctltest
