@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <wincrypt.h>
 
+#include <cstring>
+
 #include "vdrlreg/vdrlreg.h"
 
 std::string FreshPassword() {
@@ -34,6 +36,15 @@ int DirectoryEntries::Add(const std::string& server, const std::string& host, in
 void DirectoryEntries::RemoveAll() {
   for (const std::string& name : names_) VdrlRegSqlHostsRemove(nullptr, name.c_str());
   names_.clear();
+}
+
+void DirectoryEntries::RemoveLeftOvers(const std::string& prefix) {
+  int size = 0, count = 0;
+  if (VdrlRegSqlHostsEnum(nullptr, VDRLREG_FORMAT, nullptr, &size, &count) != 0 || size <= 0) return;
+  std::vector<char> names(static_cast<size_t>(size));
+  if (VdrlRegSqlHostsEnum(nullptr, VDRLREG_FORMAT, names.data(), &size, &count) != 0) return;
+  for (const char* name = names.data(); *name; name += strlen(name) + 1)
+    if (strncmp(name, prefix.c_str(), prefix.size()) == 0) VdrlRegSqlHostsRemove(nullptr, name);
 }
 
 SavedLogin::~SavedLogin() {

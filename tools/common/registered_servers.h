@@ -22,6 +22,9 @@ class DirectoryEntries {
   int Add(const std::string& server, const std::string& host, int port);
   // Takes every entry out again.
   void RemoveAll();
+  // Takes out entries whose names begin with the prefix (left by a run that
+  // could not take them out itself).
+  static void RemoveLeftOvers(const std::string& prefix);
 
  private:
   std::vector<std::string> names_;

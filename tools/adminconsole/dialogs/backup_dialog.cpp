@@ -46,7 +46,7 @@ void BackupDialog::OnOK() {
   level.Format("level-%d", levelIndex < 0 ? 0 : levelIndex);
   request_.SetServerName(model_->Name());
   request_.SetOperation(restore_ ? kRestoreOperation : kBackupOperation);
-  request_.SetFirstText(object == kWholeServer ? static_cast<const char*>(model_->Name()) : object);
+  request_.SetFirstText(object == kWholeServer ? model_->Name() : object);
   request_.SetSecondText(level + " on " + device);
   request_.SetThirdText(device);
   request_.SetSecondValue(levelIndex < 0 ? 0 : levelIndex);

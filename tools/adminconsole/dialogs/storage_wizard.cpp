@@ -103,6 +103,10 @@ LRESULT WizardKindPage::OnWizardNext() {
 
 // Where.
 
+BEGIN_MESSAGE_MAP(WizardPlacePage, WizardPlanPage)
+  ON_CONTROL(CBN_SELCHANGE, IDC_WIZ_DRIVE, OnDriveChanged)
+END_MESSAGE_MAP()
+
 WizardPlacePage::WizardPlacePage(MoxHelp* help, StoragePlan& plan)
     : WizardPlanPage(IDD_WIZ_PLACE, IDS_WIZ_PLACE, help, plan) {}
 
@@ -122,12 +126,18 @@ BOOL WizardPlacePage::OnInitDialog() {
 
 BOOL WizardPlacePage::OnSetActive() {
   if (!WizardPlanPage::OnSetActive()) return FALSE;
+  ProposePath();
+  return TRUE;
+}
+
+void WizardPlacePage::OnDriveChanged() { ProposePath(); }
+
+void WizardPlacePage::ProposePath() {
   const Drive* drive = plan_.DriveAt(ComboSelection(this, IDC_WIZ_DRIVE));
   CString path;
-  path.Format("%s\\orv\\%s_%d.dat", drive ? drive->GetName() : "C:", static_cast<const char*>(plan_.spaceName),
-              plan_.newSpace ? 1 : 2);
+  path.Format("%s\\orv\\%s_%d.dat", drive && drive->GetDriveLetter()[0] ? drive->GetName() : "C:",
+              static_cast<const char*>(plan_.spaceName), plan_.newSpace ? 1 : 2);
   SetDlgItemText(IDC_WIZ_PATH, path);
-  return TRUE;
 }
 
 LRESULT WizardPlacePage::OnWizardNext() {

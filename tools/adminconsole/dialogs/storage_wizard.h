@@ -57,6 +57,12 @@ class WizardPlacePage : public WizardPlanPage {
   BOOL OnInitDialog() override;
   BOOL OnSetActive() override;
   LRESULT OnWizardNext() override;
+  void OnDriveChanged();
+  DECLARE_MESSAGE_MAP()
+
+ private:
+  // A path on the chosen drive, in the server's folder for storages.
+  void ProposePath();
 };
 
 class WizardSizePage : public WizardPlanPage {

@@ -20,11 +20,10 @@ void NotificationWindow::Release(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT NotificationWindow::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_TIMER && timerHandler_) {
-    timerHandler_(wParam);
-    return 0;
+  if (!IsAgentMessage(message)) {
+    if (ownHandler_ && ownHandler_(message, wParam, lParam)) return 0;
+    return CWnd::WindowProc(message, wParam, lParam);
   }
-  if (!IsAgentMessage(message)) return CWnd::WindowProc(message, wParam, lParam);
   handler_(message, wParam, lParam);
   return 0;
 }

@@ -11,12 +11,13 @@
 class NotificationWindow : public CWnd {
  public:
   using Handler = std::function<void(UINT message, WPARAM wParam, LPARAM lParam)>;
-  using TimerHandler = std::function<void(UINT_PTR id)>;
+  // Takes the window's other messages (its timers, messages of its owner's);
+  // true when it handled the message.
+  using OwnHandler = std::function<bool(UINT message, WPARAM wParam, LPARAM lParam)>;
 
   NotificationWindow(const char* title, Handler handler);
   ~NotificationWindow() override;
-  // The window's timers (SetTimer) go to this handler.
-  void SetTimerHandler(TimerHandler handler) { timerHandler_ = std::move(handler); }
+  void SetOwnHandler(OwnHandler handler) { ownHandler_ = std::move(handler); }
 
   // Whether a message is one the agent posts to console windows.
   static bool IsAgentMessage(UINT message) { return message >= WM_USER + 100 && message <= WM_USER + 150; }
@@ -28,5 +29,5 @@ class NotificationWindow : public CWnd {
 
  private:
   Handler handler_;
-  TimerHandler timerHandler_;
+  OwnHandler ownHandler_;
 };

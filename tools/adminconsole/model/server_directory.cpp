@@ -9,6 +9,7 @@ const UINT_PTR kCountdownTimer = 2;
 const UINT kCountdownMs = 1000;
 // Any message but a timer's makes the thread idle again (and so connect).
 const UINT kWakeIdle = WM_APP + 1;
+const UINT kConnectorResult = WM_APP + 2;
 const long kBlockSize = 64;
 
 }  // namespace
@@ -21,12 +22,14 @@ ServerDirectory::ServerDirectory() : models_(OrderedCollection::create(kBlockSiz
     }
     NotificationWindow::Release(message, wParam, lParam);
   }));
-  window_->SetTimerHandler([this](UINT_PTR id) { OnTimer(id); });
+  window_->SetOwnHandler([this](UINT message, WPARAM wParam, LPARAM) { return OnOwnMessage(message, wParam); });
+  connector_.reset(new Connector(window_->m_hWnd, kConnectorResult));
   cfSetWindowForDisconnectNotification(window_.get());
 }
 
 ServerDirectory::~ServerDirectory() {
   cfSetWindowForDisconnectNotification(nullptr);
+  connector_.reset();       // a set-up in progress ends first
   ObjRef::delRef(models_);  // each model disconnects its server as it goes
 }
 
@@ -71,20 +74,38 @@ void ServerDirectory::Unwatch(ModelObserver* observer) {
   if (watcher_ == observer) watcher_ = nullptr;
 }
 
-bool ServerDirectory::ConnectNextDue() {
-  ULONGLONG now = GetTickCount64();
-  ServerModel* due = nullptr;
-  bool more = false;
-  for (int i = 0; i < Count() && !more; ++i) {
-    if (!At(i)->IsDue(now)) continue;
-    if (due)
-      more = true;
-    else
-      due = At(i);
+bool ServerDirectory::DoIdleWork() {
+  for (int i = 0; i < Count(); ++i) {
+    if (!At(i)->NeedsSubscriptionStep()) continue;
+    At(i)->SubscriptionStep();
+    return true;
   }
-  if (due) due->Connect(false);
-  if (!more) ScheduleNextAttempt();
-  return more;
+  if (!connector_->Busy()) {
+    const ULONGLONG now = GetTickCount64();
+    for (int i = 0; i < Count(); ++i) {
+      if (!At(i)->IsDue(now)) continue;
+      At(i)->ConnectStarted();
+      connector_->Start(static_cast<const char*>(At(i)->Name()), At(i)->ClientType());
+      break;
+    }
+  }
+  ScheduleNextAttempt();
+  return false;
+}
+
+void ServerDirectory::OnConnectorResult() {
+  const Connector::Result result = connector_->Take();
+  if (ServerModel* model = Find(result.name.c_str())) model->ConnectFinished(result.connected, result.status);
+  window_->PostMessage(kWakeIdle);  // the next server is handed on in idle time
+}
+
+void ServerDirectory::ConnectInteractively(ServerModel* model) {
+  connector_->Exclusive([model] { model->ConnectInteractively(); });
+}
+
+void ServerDirectory::RetryAllNow() {
+  for (int i = 0; i < Count(); ++i) At(i)->RetryNow();
+  window_->PostMessage(kWakeIdle);
 }
 
 int ServerDirectory::ConnectedCount() const {
@@ -112,13 +133,19 @@ void ServerDirectory::ScheduleNextAttempt() {
   window_->SetTimer(kCountdownTimer, kCountdownMs, nullptr);
 }
 
-void ServerDirectory::OnTimer(UINT_PTR id) {
+bool ServerDirectory::OnOwnMessage(UINT message, WPARAM id) {
+  if (message == kConnectorResult) {
+    OnConnectorResult();
+    return true;
+  }
+  if (message != WM_TIMER) return false;
   if (id == kAttemptTimer) {
     window_->KillTimer(kAttemptTimer);
     window_->PostMessage(kWakeIdle);
-    return;
+    return true;
   }
   ULONGLONG now = GetTickCount64();
   for (int i = 0; i < Count(); ++i)
     if (At(i)->IsDue(ULLONG_MAX) && At(i)->RetryAt() > now) At(i)->Changed(Aspect::Link);
+  return true;
 }

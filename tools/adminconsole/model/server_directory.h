@@ -1,12 +1,13 @@
 // The servers of the host directory, each with its model, in the directory's
-// order. Connections are made one at a time in the console's idle time (a
-// connection is a few requests on the console's thread), so that a long
-// directory never keeps the window from its messages; a lost server's next
-// attempt comes after its back-off. The directory also hears of lost servers
-// for all of them.
+// order. In the console's idle time it makes the models' subscription steps
+// one at a time and, when none is left, hands the next server due to the
+// connector (connector.h), so that a long directory never keeps the window
+// from its messages; a lost server's next attempt comes after its back-off.
+// The directory also hears of lost servers for all of them.
 #pragma once
 #include <memory>
 
+#include "model/connector.h"
 #include "model/server_model.h"
 
 class ServerDirectory {
@@ -27,19 +28,26 @@ class ServerDirectory {
   void Watch(ModelObserver* observer);
   void Unwatch(ModelObserver* observer);
 
-  // Makes one due attempt to connect; true when more attempts are due now.
-  // The console calls it when its queue is empty.
-  bool ConnectNextDue();
+  // One piece of the directory's work (a subscription step, or handing a due
+  // server to the connector); true when more is to be done now. The console
+  // calls it when its queue is empty.
+  bool DoIdleWork();
+  // The user's connection of one server, with the login dialog when needed.
+  void ConnectInteractively(ServerModel* model);
+  // Every waiting server is due at once (the user reloaded the directory).
+  void RetryAllNow();
   // The number of connected servers.
   int ConnectedCount() const;
 
  private:
-  void OnTimer(UINT_PTR id);
+  bool OnOwnMessage(UINT message, WPARAM wParam);
+  void OnConnectorResult();
   // Sets the timer for the next attempt that is not due yet, and the
   // second's tick that counts down the waiting servers' texts.
   void ScheduleNextAttempt();
 
   OrderedCollection* models_;  // of ServerModel, the collection's references
   std::unique_ptr<NotificationWindow> window_;
+  std::unique_ptr<Connector> connector_;
   ModelObserver* watcher_ = nullptr;  // not owned
 };

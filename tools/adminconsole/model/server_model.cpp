@@ -64,15 +64,30 @@ bool ServerModel::IsDue(ULONGLONG now) const {
   return (link_ == Link::Waiting || link_ == Link::Lost) && now >= retryAt_;
 }
 
-void ServerModel::Connect(bool interactive) {
-  if (link_ == Link::Connected) return;
+void ServerModel::RetryNow() {
+  if (link_ == Link::Waiting || link_ == Link::Lost) retryAt_ = 0;
+}
+
+void ServerModel::ConnectInteractively() {
+  if (link_ == Link::Connected || link_ == Link::Connecting) return;
   cfSetClientType(clientType_);
   int status = 0;
-  if (cfConnectToServer(name_, &status, interactive ? kLoginOrDialog : kSavedLoginOnly) != 0) {
+  if (cfConnectToServer(name_, &status, kLoginOrDialog) != 0)
     Failed(status);
-    return;
-  }
-  Connected();
+  else
+    Connected();
+}
+
+void ServerModel::ConnectStarted() {
+  link_ = Link::Connecting;
+  Changed(Aspect::Link);
+}
+
+void ServerModel::ConnectFinished(bool connected, int status) {
+  if (connected)
+    Connected();
+  else
+    Failed(status);
 }
 
 void ServerModel::Connected() {
@@ -81,10 +96,11 @@ void ServerModel::Connected() {
   backoff_.Reset();
   ReadIdentity();
   ReadDatabases();
-  Subscribe();
+  Acquire(kEngineService);
   Changed(Aspect::Link);
   Changed(Aspect::Identity);
   Changed(Aspect::Databases);
+  if (reportsPending_ && clientType_ == kReportsConsole) AskReports();
 }
 
 void ServerModel::Failed(int status) {
@@ -131,7 +147,8 @@ void ServerModel::SwitchClientType(int clientType) {
   }
   clientType_ = clientType;
   link_ = Link::Waiting;
-  Connect(false);
+  retryAt_ = 0;
+  Changed(Aspect::Link);
 }
 
 void ServerModel::ReadIdentity() {
@@ -145,15 +162,15 @@ void ServerModel::ReadIdentity() {
   cfGetAuthenticatedUserName(name_, &id.user);
   cfGetServerVersion(name_, &isVersion2, &status);
   id.version2 = isVersion2 != 0;
-  if (wanted_ & kViewServices) AskMachineName();
 }
 
 void ServerModel::AskMachineName() {
   char* machine = nullptr;
   int status = 0;
-  if (cfServerMachineName(name_, &machine, &status) != 0) return;
-  data_.identity.machine = machine;
+  // A failed request leaves a dash, so that it is asked once per connection.
+  data_.identity.machine = cfServerMachineName(name_, &machine, &status) == 0 ? machine : "-";
   delete[] machine;  // the agent's buffer: the console frees it
+  Changed(Aspect::Identity);
 }
 
 void ServerModel::ReadDatabases() {
@@ -164,15 +181,7 @@ void ServerModel::ReadDatabases() {
   CopyStrings(read ? names : nullptr, data_.databases);  // the agent's own list: copied
 }
 
-void ServerModel::SetWanted(unsigned services) {
-  wanted_ = services | kEngineService;
-  if (link_ != Link::Connected) return;
-  if ((wanted_ & kViewServices) && data_.identity.machine.IsEmpty()) {
-    AskMachineName();
-    Changed(Aspect::Identity);
-  }
-  Subscribe();
-}
+void ServerModel::SetWanted(unsigned services) { wanted_ = services | kEngineService; }
 
 void ServerModel::EngineStateChanged(int state) {
   data_.engineState = state;
@@ -201,7 +210,7 @@ void ServerModel::BackupRequested(int requestID) {
   data_.backup.requestID = requestID;
   data_.backup.progressStatus = -1;
   data_.backup.progress = 0;
-  Changed(Aspect::Backup);
+  ReadQueue();  // the request joined the queue; the Server Agent tells of changes after this one
 }
 
 IMPLEMENT_DYNCREATE(ModelObserver, IObject)

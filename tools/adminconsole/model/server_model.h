@@ -3,8 +3,10 @@
 // needing a login), the services the console is subscribed to, and the data
 // they brought (server_data.h). Its notifications arrive on message-only
 // windows of its own; every change is announced to its dependents (moxbase's
-// registry) with the aspect that changed. Everything runs on the console's
-// thread, which makes every cf* call.
+// registry) with the aspect that changed. It runs on the console's thread,
+// which makes every cf* call but the silent connection set-ups (the
+// directory's connector makes those); the subscriptions are made or ended one
+// at a time (SubscriptionStep) in the console's idle time.
 #pragma once
 #include <memory>
 
@@ -16,6 +18,7 @@
 // The state of the connection.
 enum class Link {
   Waiting,     // the next attempt is due at RetryAt()
+  Connecting,  // the connector is setting the connection up
   Connected,
   Lost,        // the agent reported the server lost; the next attempt is due at RetryAt()
   NeedsLogin,  // no saved login works: the user connects (with the login dialog)
@@ -65,24 +68,36 @@ class ServerModel : public IObject {
   // The window that report results, backup progress and the queue come to.
   CWnd* ServicesWindow() { return services_.get(); }
 
-  // One attempt to connect: silent (the saved login) unless interactive, which
-  // may show the agent's login dialog.
-  void Connect(bool interactive);
+  // The user's attempt to connect, with the agent's login dialog when no saved
+  // login works; on the console's thread.
+  void ConnectInteractively();
+  // The connector's silent attempt: it begins, and its result.
+  void ConnectStarted();
+  void ConnectFinished(bool connected, int status);
+  // The next attempt is due at once (the user reloaded the directory).
+  void RetryNow();
   // The user's disconnection: the server stays offline until Connect.
   void Disconnect();
   // The agent reports the server lost (message 1145): shown at once, and the
   // next attempt is due after the back-off.
   void OnLost();
 
-  // The services the console wants; applied at once when connected, else at
-  // the next connection. The engine state is always wanted.
+  // The services the console wants, made or ended by the subscription steps
+  // while connected. The engine state is always wanted.
   void SetWanted(unsigned services);
   unsigned Wanted() const { return wanted_; }
+  // Whether a subscription is to be made or ended, or the machine's name asked.
+  bool NeedsSubscriptionStep() const;
+  // Makes or ends one subscription.
+  void SubscriptionStep();
 
   // Asks for the four reports (database: the schema's) and the mirror status.
-  // They need a reports console: the server is connected again as one first,
-  // and as an administration console once the last report has come.
-  bool RunReports(const char* database, int* status);
+  // They need a reports console: the server is connected again as one first
+  // (they are asked once it is), and as an administration console once the
+  // last report has come.
+  void RunReports(const char* database);
+  // Whether the reports wait for the reports console's connection.
+  bool ReportsPending() const { return reportsPending_; }
   // Reads the alert setups again (after a change).
   void RefreshSetups();
   // Reads the backup history and settings again.
@@ -109,11 +124,13 @@ class ServerModel : public IObject {
   void ReadIdentity();
   void ReadDatabases();
   void AskMachineName();
-  // Connects again as that client type, keeping the wanted services.
+  // Connects again as that client type (by the connector, at once), keeping
+  // the wanted services.
   void SwitchClientType(int clientType);
+  // The reports asked for on the reports console's connection.
+  void AskReports();
 
   // server_subscriptions.cpp
-  void Subscribe();
   void Acquire(unsigned service);
   void Cease(unsigned service);
   void CeaseAll();
@@ -136,6 +153,8 @@ class ServerModel : public IObject {
   int clientType_ = kAdministrationConsole;
   unsigned wanted_ = kEngineService;
   unsigned subscribed_ = 0;
+  bool reportsPending_ = false;
+  CString reportsDatabase_;
   ServerData data_;
   std::unique_ptr<NotificationWindow> services_;
   std::unique_ptr<NotificationWindow> spaces_;

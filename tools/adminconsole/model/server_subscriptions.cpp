@@ -22,11 +22,28 @@ unsigned ServerModel::Available() const {
   return clientType_ == kReportsConsole ? ~static_cast<unsigned>(kSpacesService) : ~0u;
 }
 
-void ServerModel::Subscribe() {
-  unsigned wanted = wanted_ & Available();
+bool ServerModel::NeedsSubscriptionStep() const {
+  if (link_ != Link::Connected) return false;
+  if ((wanted_ & kViewServices) && data_.identity.machine.IsEmpty()) return true;
+  return ((wanted_ & Available()) ^ subscribed_) != 0;
+}
+
+void ServerModel::SubscriptionStep() {
+  if (link_ != Link::Connected) return;
+  if ((wanted_ & kViewServices) && data_.identity.machine.IsEmpty()) {
+    AskMachineName();
+    return;
+  }
+  const unsigned wanted = wanted_ & Available();
   for (unsigned service : kServices) {
-    if ((wanted & service) && !(subscribed_ & service)) Acquire(service);
-    if (!(wanted & service) && (subscribed_ & service)) Cease(service);
+    if ((wanted & service) && !(subscribed_ & service)) {
+      Acquire(service);
+      return;
+    }
+    if (!(wanted & service) && (subscribed_ & service)) {
+      Cease(service);
+      return;
+    }
   }
 }
 
@@ -37,15 +54,17 @@ void ServerModel::CeaseAll() {
 
 void ServerModel::Acquire(unsigned service) {
   int status = 0;
-  bool acquired = false;
+  // Marked at once: a service that cannot be acquired is not asked again on
+  // this connection (the agent logs why).
+  subscribed_ |= service;
   switch (service) {
     case kEngineService:
-      acquired = cfAcquireEngineState(name_, services_.get(), &data_.engineState, &status) == 0;
+      if (cfAcquireEngineState(name_, services_.get(), &data_.engineState, &status) != 0) data_.engineState = -1;
       Changed(Aspect::Engine);
       break;
     case kUsersService: {
       CStringArray* users = nullptr;
-      acquired = cfAcquireConnectedUsers(name_, services_.get(), &users, &status) >= 0;
+      cfAcquireConnectedUsers(name_, services_.get(), &users, &status);
       CopyStrings(users, data_.users);
       delete users;  // the acquired list is the console's
       Changed(Aspect::Users);
@@ -53,14 +72,14 @@ void ServerModel::Acquire(unsigned service) {
     }
     case kSessionsService: {
       SessionArray* sessions = nullptr;
-      acquired = cfAcquireSessions(name_, services_.get(), &sessions, &status) >= 0;
+      cfAcquireSessions(name_, services_.get(), &sessions, &status);
       data_.sessions.Reset(sessions);
       Changed(Aspect::Sessions);
       break;
     }
     case kAlertsService: {
       AlertArray* alerts = nullptr;
-      acquired = cfAcquireAlerts(name_, services_.get(), &alerts, &status) >= 0;
+      cfAcquireAlerts(name_, services_.get(), &alerts, &status);
       data_.alerts.Reset(alerts);
       RefreshSetups();
       Changed(Aspect::Alerts);
@@ -68,19 +87,17 @@ void ServerModel::Acquire(unsigned service) {
     }
     case kSpacesService: {
       SpaceArray* spaces = nullptr;
-      acquired = cfAcquireSpaces(name_, spaces_.get(), &spaces, &status) >= 0;
+      const bool acquired = cfAcquireSpaces(name_, spaces_.get(), &spaces, &status) >= 0;
       data_.spaces.Reset(spaces);
       if (acquired) AcquireStorages();
       Changed(Aspect::Spaces);
       break;
     }
     case kBackupService:
-      acquired = true;
       ReadQueue();
       RefreshBackup();
       break;
   }
-  if (acquired) subscribed_ |= service;
 }
 
 void ServerModel::Cease(unsigned service) {

@@ -1,6 +1,8 @@
 // A thin wrapper of a report-style list view control of a dialog: columns,
 // rows of texts, the selection. Each method is one message to the control.
 #pragma once
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include "framework/framework.h"

@@ -1,5 +1,7 @@
 #include "views/main_frame.h"
 
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include "console_ids.h"
@@ -105,6 +107,7 @@ void MainFrame::CreateViews() {
 }
 
 void MainFrame::OnDestroy() {
+  closing_ = true;
   if (observer_) {
     directory_.Unwatch(observer_);
     ObjRef::delRef(observer_);
@@ -182,7 +185,7 @@ void MainFrame::OnTabChanged(NMHDR*, LRESULT* pResult) {
 
 void MainFrame::OnPickerChanged(NMHDR* pNMHDR, LRESULT* pResult) {
   ServerModel* model = ServerPicker::ServerOf(reinterpret_cast<NMTREEVIEWA*>(pNMHDR));
-  if (model && model != selected_) SelectServer(model);
+  if (model && model != selected_ && !closing_) SelectServer(model);
   *pResult = 0;
 }
 
@@ -231,6 +234,7 @@ void MainFrame::SetStatusNote(const char* text) {
 
 void MainFrame::ReloadDirectory() {
   directory_.Load();
+  directory_.RetryAllNow();
   picker_.AddServers(directory_);
   for (int i = 0; i < directory_.Count(); ++i) picker_.UpdateServer(directory_.At(i));
   if (!selected_ && directory_.Count() > 0) SelectServer(directory_.At(0));
@@ -239,7 +243,7 @@ void MainFrame::ReloadDirectory() {
 }
 
 void MainFrame::OnConnect() {
-  if (selected_ && !selected_->IsConnected()) selected_->Connect(true);
+  if (selected_) directory_.ConnectInteractively(selected_);
 }
 
 void MainFrame::OnDisconnect() {

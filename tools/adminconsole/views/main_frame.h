@@ -69,6 +69,7 @@ class MainFrame : public CFrameWnd {
   CWnd statusBar_;
   std::vector<std::unique_ptr<ConsoleView>> views_;
   int active_ = -1;
+  bool closing_ = false;  // the children go: their notifications change nothing
   ServerModel* selected_ = nullptr;
   ModelObserver* observer_ = nullptr;  // owned: one reference
 };

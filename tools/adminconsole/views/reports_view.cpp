@@ -52,7 +52,7 @@ void ReportsView::Refresh() {
 
 void ReportsView::OnModelChanged(Aspect aspect) {
   if (aspect == Aspect::Reports) Refresh();
-  if (aspect == Aspect::Link) ShowState();
+  if (aspect == Aspect::Link || aspect == Aspect::Databases) ShowState();
 }
 
 void ReportsView::ShowState() {
@@ -66,7 +66,9 @@ void ReportsView::ShowState() {
       waiting += r.asked && !r.arrived ? 1 : 0;
       arrived += r.arrived ? 1 : 0;
     }
-    if (waiting)
+    if (model->ReportsPending())
+      state.Format("Connecting to %s as a reports console ...", static_cast<const char*>(model->Name()));
+    else if (waiting)
       state.Format("Waiting for %d of the reports of %s (connected as a reports console).", waiting,
                    static_cast<const char*>(model->Name()));
     else if (arrived)
@@ -110,7 +112,6 @@ void ReportsView::OnRunReports() {
   if (!Server()) return;
   database_ = picker_.SelectedDatabase();
   if (database_.IsEmpty() && Server()->Data().databases.GetSize() > 0) database_ = Server()->Data().databases.GetAt(0);
-  int status = 0;
-  if (!Server()->RunReports(database_, &status)) NoteFailure("Asking for the reports", status);
+  Server()->RunReports(database_);
   Refresh();
 }

@@ -6,8 +6,8 @@ namespace {
 
 const int kIconSize = 16;
 // Images: one per connection state (Link's order), then the database's.
-const Link kLinks[] = {Link::Waiting, Link::Connected, Link::Lost, Link::NeedsLogin, Link::Offline};
-const int kDatabaseImage = 5;
+const Link kLinks[] = {Link::Waiting, Link::Connecting, Link::Connected, Link::Lost, Link::NeedsLogin, Link::Offline};
+const int kDatabaseImage = 6;
 
 void DrawDot(CDC& dc, int x, COLORREF colour) {
   CBrush fill(colour);

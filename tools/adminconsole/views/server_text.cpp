@@ -24,9 +24,10 @@ CString LinkText(const ServerModel* model) {
       text = model->ClientType() == kReportsConsole ? "Connected (reports console)" : "Connected";
       break;
     case Link::Lost: text.Format("Lost, reconnecting in %d s", seconds); break;
+    case Link::Connecting: text = "Connecting"; break;
     case Link::Waiting:
       if (model->Attempts() == 0 || seconds == 0)
-        text = "Connecting";
+        text = "Waiting to connect";
       else
         text.Format("Reconnecting in %d s (attempt %d, status %d)", seconds, model->Attempts() + 1,
                     model->LastStatus());
@@ -42,6 +43,7 @@ COLORREF LinkColour(Link link) {
     case Link::Connected: return RGB(0, 160, 60);
     case Link::Lost: return RGB(210, 30, 30);
     case Link::Waiting:
+    case Link::Connecting:
     case Link::NeedsLogin: return RGB(230, 150, 0);
     default: return RGB(140, 140, 140);
   }
