@@ -60,7 +60,10 @@ bool SimulatorProcess::Start(const std::string& arguments, const std::string& fi
   startup.hStdOutput = childOut;
   startup.hStdError = childErr ? childErr : childOut;
   std::string line = "\"" + (program.empty() ? ProgramBesideThisOne("agentsim.exe") : program) + "\" " + arguments;
-  bool started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process_);
+  // Without a console window of its own: a windowed program that starts it has
+  // no console to share, and the system would open one on the screen.
+  bool started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
+                                &process_);
   CloseHandle(childIn);
   CloseHandle(childOut);
   if (childErr) CloseHandle(childErr);

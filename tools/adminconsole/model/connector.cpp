@@ -23,7 +23,7 @@ Connector::~Connector() {
   if (!resultTaken_ && result_.connected) cfDisconnectFromServer(result_.name.c_str(), &status);
 }
 
-bool Connector::Busy() {
+bool Connector::Busy() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return busy_;
 }

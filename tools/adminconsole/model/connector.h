@@ -28,7 +28,7 @@ class Connector {
   Connector(const Connector&) = delete;
   Connector& operator=(const Connector&) = delete;
 
-  bool Busy();
+  bool Busy() const;
   // Starts connecting the server silently (its saved login) as that client
   // type; false while another set-up runs.
   bool Start(const std::string& name, int clientType);
@@ -42,7 +42,7 @@ class Connector {
 
   HWND window_;
   UINT message_;
-  std::mutex mutex_;  // guards the fields below
+  mutable std::mutex mutex_;  // guards the fields below
   std::condition_variable changed_;
   bool stopping_ = false;
   bool busy_ = false;

@@ -38,6 +38,9 @@ class ServerDirectory {
   void RetryAllNow();
   // The number of connected servers.
   int ConnectedCount() const;
+  // Whether the connector is setting a connection up: the agent holds its
+  // server table meanwhile, so a call of the console's thread would wait.
+  bool SettingUp() const { return connector_->Busy(); }
 
  private:
   bool OnOwnMessage(UINT message, WPARAM wParam);

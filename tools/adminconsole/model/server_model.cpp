@@ -31,13 +31,29 @@ ServerModel::~ServerModel() { ServerModel::clear(0); }
 ServerModel* ServerModel::create(const char* name) {
   auto* model = static_cast<ServerModel*>(createByRecord(RUNTIME_CLASS(ServerModel)));
   model->name_ = name;
-  model->services_.reset(new NotificationWindow(
-      "services", [model](UINT m, WPARAM w, LPARAM l) { model->OnServiceNotification(m, w, l); }));
-  model->spaces_.reset(new NotificationWindow(
-      "spaces", [model](UINT m, WPARAM w, LPARAM l) { model->OnSpacesNotification(m, w, l); }));
-  model->files_.reset(new NotificationWindow(
-      "critical files", [model](UINT m, WPARAM w, LPARAM l) { model->OnFilesNotification(m, w, l); }));
   return model;
+}
+
+// The windows are made when first needed: a directory of hundreds of servers
+// is read without making hundreds of windows at once.
+CWnd* ServerModel::ServicesWindow() {
+  if (!services_)
+    services_.reset(new NotificationWindow(
+        "services", [this](UINT m, WPARAM w, LPARAM l) { OnServiceNotification(m, w, l); }));
+  return services_.get();
+}
+
+CWnd* ServerModel::SpacesWindow() {
+  if (!spaces_)
+    spaces_.reset(new NotificationWindow("spaces", [this](UINT m, WPARAM w, LPARAM l) { OnSpacesNotification(m, w, l); }));
+  return spaces_.get();
+}
+
+CWnd* ServerModel::FilesWindow() {
+  if (!files_)
+    files_.reset(new NotificationWindow(
+        "critical files", [this](UINT m, WPARAM w, LPARAM l) { OnFilesNotification(m, w, l); }));
+  return files_.get();
 }
 
 void ServerModel::clear(int all) {
@@ -94,12 +110,10 @@ void ServerModel::Connected() {
   link_ = Link::Connected;
   lastStatus_ = 0;
   backoff_.Reset();
+  databasesRead_ = false;  // read by the first subscription step
   ReadIdentity();
-  ReadDatabases();
-  Acquire(kEngineService);
   Changed(Aspect::Link);
   Changed(Aspect::Identity);
-  Changed(Aspect::Databases);
   if (reportsPending_ && clientType_ == kReportsConsole) AskReports();
 }
 
@@ -179,6 +193,8 @@ void ServerModel::ReadDatabases() {
   bool read = clientType_ == kReportsConsole ? cfSnapshotDatabases(name_, &names, &status) == 0
                                              : cfSnapshotSpaceDatabases(name_, nullptr, &names, &status) >= 0;
   CopyStrings(read ? names : nullptr, data_.databases);  // the agent's own list: copied
+  databasesRead_ = true;
+  Changed(Aspect::Databases);
 }
 
 void ServerModel::SetWanted(unsigned services) { wanted_ = services | kEngineService; }

@@ -66,7 +66,7 @@ class ServerModel : public IObject {
   int ClientType() const { return clientType_; }
   const ServerData& Data() const { return data_; }
   // The window that report results, backup progress and the queue come to.
-  CWnd* ServicesWindow() { return services_.get(); }
+  CWnd* ServicesWindow();
 
   // The user's attempt to connect, with the agent's login dialog when no saved
   // login works; on the console's thread.
@@ -130,6 +130,9 @@ class ServerModel : public IObject {
   // The reports asked for on the reports console's connection.
   void AskReports();
 
+  CWnd* SpacesWindow();
+  CWnd* FilesWindow();
+
   // server_subscriptions.cpp
   void Acquire(unsigned service);
   void Cease(unsigned service);
@@ -153,6 +156,7 @@ class ServerModel : public IObject {
   int clientType_ = kAdministrationConsole;
   unsigned wanted_ = kEngineService;
   unsigned subscribed_ = 0;
+  bool databasesRead_ = false;  // on this connection
   bool reportsPending_ = false;
   CString reportsDatabase_;
   ServerData data_;

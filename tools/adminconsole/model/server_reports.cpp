@@ -24,7 +24,7 @@ void ServerModel::RunReports(const char* database) {
 
 void ServerModel::AskReports() {
   reportsPending_ = false;
-  CWnd* window = services_.get();
+  CWnd* window = ServicesWindow();
   int status = 0;
   if (cfSnapshotMirrorStatus(name_, &data_.mirrorStatus, &status) != 0) data_.mirrorStatus = -1;
   const bool asked[kReportKinds] = {

@@ -24,12 +24,21 @@ unsigned ServerModel::Available() const {
 
 bool ServerModel::NeedsSubscriptionStep() const {
   if (link_ != Link::Connected) return false;
+  if (!databasesRead_ || !(subscribed_ & kEngineService)) return true;
   if ((wanted_ & kViewServices) && data_.identity.machine.IsEmpty()) return true;
   return ((wanted_ & Available()) ^ subscribed_) != 0;
 }
 
 void ServerModel::SubscriptionStep() {
   if (link_ != Link::Connected) return;
+  if (!(subscribed_ & kEngineService)) {
+    Acquire(kEngineService);
+    return;
+  }
+  if (!databasesRead_) {
+    ReadDatabases();
+    return;
+  }
   if ((wanted_ & kViewServices) && data_.identity.machine.IsEmpty()) {
     AskMachineName();
     return;
@@ -59,12 +68,12 @@ void ServerModel::Acquire(unsigned service) {
   subscribed_ |= service;
   switch (service) {
     case kEngineService:
-      if (cfAcquireEngineState(name_, services_.get(), &data_.engineState, &status) != 0) data_.engineState = -1;
+      if (cfAcquireEngineState(name_, ServicesWindow(), &data_.engineState, &status) != 0) data_.engineState = -1;
       Changed(Aspect::Engine);
       break;
     case kUsersService: {
       CStringArray* users = nullptr;
-      cfAcquireConnectedUsers(name_, services_.get(), &users, &status);
+      cfAcquireConnectedUsers(name_, ServicesWindow(), &users, &status);
       CopyStrings(users, data_.users);
       delete users;  // the acquired list is the console's
       Changed(Aspect::Users);
@@ -72,14 +81,14 @@ void ServerModel::Acquire(unsigned service) {
     }
     case kSessionsService: {
       SessionArray* sessions = nullptr;
-      cfAcquireSessions(name_, services_.get(), &sessions, &status);
+      cfAcquireSessions(name_, ServicesWindow(), &sessions, &status);
       data_.sessions.Reset(sessions);
       Changed(Aspect::Sessions);
       break;
     }
     case kAlertsService: {
       AlertArray* alerts = nullptr;
-      cfAcquireAlerts(name_, services_.get(), &alerts, &status);
+      cfAcquireAlerts(name_, ServicesWindow(), &alerts, &status);
       data_.alerts.Reset(alerts);
       RefreshSetups();
       Changed(Aspect::Alerts);
@@ -87,7 +96,7 @@ void ServerModel::Acquire(unsigned service) {
     }
     case kSpacesService: {
       SpaceArray* spaces = nullptr;
-      const bool acquired = cfAcquireSpaces(name_, spaces_.get(), &spaces, &status) >= 0;
+      const bool acquired = cfAcquireSpaces(name_, SpacesWindow(), &spaces, &status) >= 0;
       data_.spaces.Reset(spaces);
       if (acquired) AcquireStorages();
       Changed(Aspect::Spaces);
@@ -135,7 +144,7 @@ void ServerModel::AcquireStorages() {
     const char* space = data_.spaces.At(i)->GetName();
     StorageArray* storages = nullptr;
     int status = 0;
-    if (cfAcquireStorages(name_, spaces_.get(), space, &storages, &status) >= 0)
+    if (cfAcquireStorages(name_, SpacesWindow(), space, &storages, &status) >= 0)
       data_.storages[space].Reset(storages);
     else
       DeleteList(storages);
@@ -146,7 +155,7 @@ void ServerModel::AcquireStorages() {
 void ServerModel::ReadQueue() {
   BarQueue queue;
   int status = 0;
-  if (cfQueryOrvBARQueue(name_, services_.get(), &status, &queue) == 0) CopyQueue(queue, data_.backup.queue);
+  if (cfQueryOrvBARQueue(name_, ServicesWindow(), &status, &queue) == 0) CopyQueue(queue, data_.backup.queue);
   Changed(Aspect::Backup);
 }
 
@@ -177,7 +186,7 @@ void ServerModel::RefreshSetups() {
 bool ServerModel::CopyCriticalFiles(const char* folder, int* status) {
   data_.files = FileCopy();
   data_.files.folder = folder;
-  int result = cfBackupCriticalFiles(name_, files_.get(), status, folder);
+  int result = cfBackupCriticalFiles(name_, FilesWindow(), status, folder);
   data_.files.running = result == 0;
   if (result != 0 && result != 1) data_.files.failure = *status ? *status : result;
   Changed(Aspect::Files);

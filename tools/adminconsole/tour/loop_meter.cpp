@@ -55,15 +55,18 @@ void LoopMeter::Stop() {
 }
 
 void LoopMeter::Reset() {
+  ++generation_;
   longestUs_ = 0;
   probes_ = 0;
 }
 
 void LoopMeter::Probe() {
+  const int generation = generation_;
   const long long sent = NowUs();
   if (!PostMessageA(window_, kProbe, 0, 0)) return;
   if (WaitForSingleObject(answered_, kLongestWaitMs) != WAIT_OBJECT_0) return;
   const long long waited = NowUs() - sent;
+  if (generation != generation_) return;
   long long longest = longestUs_.load();
   while (waited > longest && !longestUs_.compare_exchange_weak(longest, waited)) {
   }

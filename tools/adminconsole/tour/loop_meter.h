@@ -31,5 +31,6 @@ class LoopMeter {
   std::atomic<bool> running_{false};
   std::atomic<long long> longestUs_{0};
   std::atomic<long> probes_{0};
+  std::atomic<int> generation_{0};  // a probe sent before a reset is not counted
   std::thread thread_;
 };

@@ -9,7 +9,8 @@ namespace tour {
 namespace {
 
 // A line of each report of the sample server, in the list's order.
-const char* const kReportLines[] = {"CREATE TABLE accounts", "BUFFERS 2000", "Processors: 4", "Commits: 998"};
+const char* const kReportLines[] = {"CREATE TABLE employees", "BUFFERS        2000", "Processors:       4",
+                                    "Commits                  998"};
 
 }  // namespace
 

@@ -201,13 +201,14 @@ void UiDriver::ReplaceText(HWND field, const std::string& text) const {
   Type(text);
 }
 
-void UiDriver::MenuCommand(HWND frame, char menu, char item) const {
+void UiDriver::MenuCommand(HWND frame, char menu, char item, const std::function<void()>& beforeItem) const {
   BringToFront(frame);
   Key(static_cast<WORD>(menu), true);
   // The item's key only once the menu is open and its loop takes keys (Wine's
   // menu loop passes over a key that comes while it opens the pop-up).
   WaitUntil([this] { return FindTopLevelOfClass("#32768") != nullptr; }, 5000);
   Sleep(kMenuOpenMs);
+  if (beforeItem) beforeItem();
   Key(static_cast<WORD>(item));
   Settle(frame);
 }

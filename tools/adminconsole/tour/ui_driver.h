@@ -49,8 +49,9 @@ class UiDriver {
   // Selects the field's text and types the new one.
   void ReplaceText(HWND field, const std::string& text) const;
   void Key(WORD key, bool alt = false, bool ctrl = false, bool shift = false) const;
-  // A menu's command by its mnemonics (Alt+menu, then item), as a user picks it.
-  void MenuCommand(HWND frame, char menu, char item) const;
+  // A menu's command by its mnemonics (Alt+menu, then item), as a user picks
+  // it; beforeItem (when given) runs while the menu is open.
+  void MenuCommand(HWND frame, char menu, char item, const std::function<void()>& beforeItem = nullptr) const;
   void BringToFront(HWND window) const;
 
  private:

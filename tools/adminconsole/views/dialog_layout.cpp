@@ -1,5 +1,21 @@
 #include "views/dialog_layout.h"
 
+#include <commctrl.h>
+
+namespace {
+
+// A report list's last column reaches to the list's right edge.
+void FillLastColumn(HWND control) {
+  char name[32] = {};
+  ::GetClassNameA(control, name, sizeof name);
+  if (lstrcmpA(name, WC_LISTVIEWA) != 0 || (::GetWindowLongA(control, GWL_STYLE) & LVS_TYPEMASK) != LVS_REPORT) return;
+  HWND header = reinterpret_cast<HWND>(::SendMessageA(control, LVM_GETHEADER, 0, 0));
+  const int columns = static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
+  if (columns > 0) ::SendMessageA(control, LVM_SETCOLUMNWIDTH, columns - 1, LVSCW_AUTOSIZE_USEHEADER);
+}
+
+}  // namespace
+
 void DialogLayout::Add(CWnd* dialog, int controlID, const EdgeShares& shares) {
   CWnd* control = dialog->GetDlgItem(controlID);
   if (!control) return;
@@ -30,5 +46,6 @@ void DialogLayout::Apply(CWnd* dialog, int cx, int cy) {
                                    SWP_NOZORDER | SWP_NOACTIVATE);
   }
   if (positions) ::EndDeferWindowPos(positions);
+  for (const Entry& e : entries_) FillLastColumn(::GetDlgItem(dialog->m_hWnd, e.id));
   dialog->Invalidate();
 }

@@ -54,13 +54,6 @@ LPARAM ListControl::Value(int row) const {
   return item.lParam;
 }
 
-int ListControl::FindValue(LPARAM value) const {
-  LVFINDINFOA find{};
-  find.flags = LVFI_PARAM;
-  find.lParam = value;
-  return static_cast<int>(::SendMessageA(list_, LVM_FINDITEMA, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&find)));
-}
-
 int ListControl::Selected() const {
   return static_cast<int>(::SendMessageA(list_, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
 }

@@ -21,8 +21,6 @@ class ListControl {
   void SetText(int row, int column, const char* text);
   CString Text(int row, int column) const;
   LPARAM Value(int row) const;
-  // The row with that value, or -1.
-  int FindValue(LPARAM value) const;
   // The selected row, or -1.
   int Selected() const;
   void Select(int row);

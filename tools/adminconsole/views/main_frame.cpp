@@ -22,8 +22,8 @@ const int kPickerWidth = 250;
 const int kPickerListHeight = 360;
 const int kLabelWidth = 44;
 const int kViewPadding = 6;
-const int kStartWidth = 1040;
-const int kStartHeight = 740;
+const int kStartWidth = 940;
+const int kStartHeight = 660;
 
 }  // namespace
 
@@ -132,8 +132,6 @@ void MainFrame::OnSize(UINT nType, int cx, int cy) {
   CFrameWnd::OnSize(nType, cx, cy);
   if (!tabs_.m_hWnd) return;
   statusBar_.SendMessage(WM_SIZE, 0, 0);
-  const int parts[] = {220, 460, -1};
-  statusBar_.SendMessage(SB_SETPARTS, 3, reinterpret_cast<LPARAM>(parts));
   CRect badge;
   badge_.GetWindowRect(&badge);
   ScreenToClient(&badge);
@@ -226,10 +224,6 @@ void MainFrame::ShowCounts() {
   CString counts;
   counts.Format("%d of %d servers connected", directory_.ConnectedCount(), directory_.Count());
   statusBar_.SendMessage(SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(static_cast<const char*>(counts)));
-}
-
-void MainFrame::SetStatusNote(const char* text) {
-  statusBar_.SendMessage(SB_SETTEXTA, 1, reinterpret_cast<LPARAM>(text));
 }
 
 void MainFrame::ReloadDirectory() {

@@ -30,8 +30,6 @@ class MainFrame : public CFrameWnd {
   CNewTabControl& Tabs() { return tabs_; }
   // Reads the host directory again; new servers join the picker.
   void ReloadDirectory();
-  // The status bar's last part: a note of the console's own.
-  void SetStatusNote(const char* text);
 
  protected:
   int OnCreate(LPCREATESTRUCT lpCreateStruct);

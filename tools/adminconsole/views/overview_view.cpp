@@ -46,7 +46,12 @@ void OverviewView::Refresh() {
   ShowEngine();
   ShowHeartbeat();
   ShowCounts();
+  // Drawn once at the end: a list that redraws as each of hundreds of rows
+  // joins keeps the window from its messages for seconds.
+  ::SendMessageA(servers_.Handle(), WM_SETREDRAW, FALSE, 0);
   for (int i = 0; i < directory_.Count(); ++i) ShowServerRow(directory_.At(i));
+  ::SendMessageA(servers_.Handle(), WM_SETREDRAW, TRUE, 0);
+  ::InvalidateRect(servers_.Handle(), nullptr, TRUE);
 }
 
 void OverviewView::OnModelChanged(Aspect aspect) {
@@ -110,16 +115,17 @@ void OverviewView::ShowCounts() {
   CString text;
   if (model && model->IsConnected()) {
     const ServerData& data = model->Data();
-    text.Format("%d users, %d sessions, %d alerts, %d spaces, %d databases", static_cast<int>(data.users.GetSize()),
-                data.sessions.Size(), data.alerts.Size(), data.spaces.Size(), static_cast<int>(data.databases.GetSize()));
+    text = Counted(static_cast<int>(data.users.GetSize()), "user") + ", " + Counted(data.sessions.Size(), "session") +
+           ", " + Counted(data.alerts.Size(), "alert") + ", " + Counted(data.spaces.Size(), "space") + ", " +
+           Counted(static_cast<int>(data.databases.GetSize()), "database");
   }
   SetDlgItemText(IDC_COUNTS_TEXT, text);
 }
 
 void OverviewView::ShowServerRow(ServerModel* model) {
-  const LPARAM key = reinterpret_cast<LPARAM>(model);
-  int row = servers_.FindValue(key);
-  if (row < 0) row = servers_.AddRow(model->Name(), key);
+  auto found = rows_.find(model);
+  const int row = found != rows_.end() ? found->second
+                                       : (rows_[model] = servers_.AddRow(model->Name(), reinterpret_cast<LPARAM>(model)));
   const ServerIdentity& id = model->Data().identity;
   bool connected = model->IsConnected();
   const CString texts[] = {model->Name(), LinkText(model),
@@ -131,7 +137,8 @@ void OverviewView::ShowServerRow(ServerModel* model) {
 }
 
 void OverviewView::OnTimer(UINT_PTR id) {
-  if (id == kHeartbeatTimer) ShowHeartbeat();
+  // Read between connection set-ups: during one the call would wait for it.
+  if (id == kHeartbeatTimer && !directory_.SettingUp()) ShowHeartbeat();
 }
 
 void OverviewView::OnChangeState() {

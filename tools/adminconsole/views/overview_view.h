@@ -3,6 +3,8 @@
 // Server Agent's heartbeat, and every server of the directory with its
 // connection and engine state, as they change.
 #pragma once
+#include <map>
+
 #include "model/server_directory.h"
 #include "views/console_view.h"
 #include "views/list_control.h"
@@ -31,4 +33,7 @@ class OverviewView : public ConsoleView {
   ServerDirectory& directory_;
   ListControl details_;
   ListControl servers_;
+  // Each server's row: rows are only ever added, in the directory's order
+  // (searching the list for a row costs a pass over it, hundreds of times).
+  std::map<const ServerModel*, int> rows_;
 };

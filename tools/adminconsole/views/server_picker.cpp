@@ -131,7 +131,9 @@ void ServerPicker::SetChildren(HTREEITEM parent, const ServerModel* model) {
 
 void ServerPicker::Select(ServerModel* model) {
   auto found = items_.find(model);
-  if (found != items_.end()) combo_.SelectItem(found->second);
+  if (found == items_.end()) return;
+  combo_.SelectItem(found->second);
+  combo_.Expand(found->second, TVE_EXPAND);  // the chosen server's databases show
 }
 
 ServerModel* ServerPicker::ServerOf(const NMTREEVIEWA* change) {

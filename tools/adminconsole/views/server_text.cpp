@@ -57,6 +57,12 @@ CString EngineStateText(int state) {
   return text;
 }
 
+CString Counted(int count, const char* noun) {
+  CString text;
+  text.Format("%d %s%s", count, noun, count == 1 ? "" : "s");
+  return text;
+}
+
 CString KilobytesText(long long kilobytes) {
   char digits[32];
   snprintf(digits, sizeof digits, "%lld", kilobytes < 0 ? -kilobytes : kilobytes);

@@ -10,6 +10,8 @@ CString LinkText(const ServerModel* model);
 COLORREF LinkColour(Link link);
 // "On-Line (5)", or "unknown" for -1.
 CString EngineStateText(int state);
+// "1 user", "3 users".
+CString Counted(int count, const char* noun);
 // "1,500,000 KB".
 CString KilobytesText(long long kilobytes);
 // The alert's message: the console's format of its type with its text and number.
