@@ -426,7 +426,7 @@ TEST_F(NewSheetTest, AStackedSheetIsSavedAsAScreenshot) {
   stacked.Tabs().GetClientRect(&tabs);
   EXPECT_EQ(tabs.bottom, selected.bottom);
   stacked.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  EXPECT_TRUE(uishot::SaveWindowsPng({stacked.m_hWnd}, L"..\\moxcmn_sheet_stacked_tabs.png"));
+  EXPECT_TRUE(uishot::SaveWindowsPng({stacked.m_hWnd}, "moxcmn_sheet_stacked_tabs.png"));
   stacked.DestroyWindow();
 }
 

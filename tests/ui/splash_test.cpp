@@ -9,8 +9,8 @@
 // After windows.h, which it needs.
 #include <tlhelp32.h>
 
+#include "screenshot.h"
 #include "splash_fixture.h"
-#include "window_png.h"
 
 namespace {
 
@@ -217,7 +217,7 @@ TEST_F(SplashTest, TheWindowShowsThePictureAndTheNoticeCentredOnTheScreen) {
   EXPECT_EQ(RGB(255, 255, 255), GetPixel(hDC, MOX_PANEL_RIGHT - 1, MOX_PANEL_TOP));
   copy.SelectObject(pOld);
   bool saved = false;
-  watch.Sync([&] { saved = uitest::SaveWindowPng(hWnd, "splash.png"); });
+  watch.Sync([&] { saved = uishot::SaveWindowsPng({hWnd}, "splash.png"); });
   EXPECT_TRUE(saved);
   splash.StopSplashing(TRUE);
 }

@@ -1,6 +1,6 @@
 // What the control tests share: a top-level parent window on the display,
 // synthesised input (SendInput), a message pump that lets the input arrive,
-// screen captures with pixel reads and PNG files (GDI+), and tree items.
+// and tree items.
 #pragma once
 #include <windows.h>
 
@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
 #include "message_log.h"
 
@@ -29,24 +28,6 @@ void Key(WORD vk);
 POINT ScreenPoint(HWND hWnd, int x, int y);
 // The screen rectangle of a window.
 RECT WindowRect(HWND hWnd);
-
-// What the screen shows in a rectangle, as 32-bit pixels.
-class ScreenShot {
- public:
-  explicit ScreenShot(const RECT& screenRect);
-  ~ScreenShot();
-  ScreenShot(const ScreenShot&) = delete;
-  ScreenShot& operator=(const ScreenShot&) = delete;
-  // The colour at a screen point inside the rectangle.
-  COLORREF Pixel(POINT screen) const;
-  // Writes the picture as a PNG file through GDI+; true on success.
-  bool SavePng(const std::string& path) const;
-
- private:
-  RECT m_rect;
-  HBITMAP m_hBitmap;
-  const DWORD* m_bits;
-};
 
 // The font the tests give the controls: "Aj" is 13 pixels high in it.
 HFONT TestFont();
