@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "message_log.h"
+#include "msg_sequence.h"
 
 namespace ctltest {
 
@@ -45,12 +45,16 @@ std::string WindowText(HWND hWnd);
 std::string ClassName(HWND hWnd);
 
 // A visible, active top-level window at (100, 100), 420 x 400, that the
-// controls are made in; its messages can be watched.
+// controls are made in, and a recorder for the messages of the windows a test
+// watches. What the controls send they send with SendMessage, so the recorder
+// finds it at the windows' procedures, without a hook on every message the
+// thread sends (a tree sends many).
 class ParentWindowTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
   HWND m_parent = nullptr;
+  msgseq::Recorder m_log{{}, msgseq::SentCapture::kProcedure};
 };
 
 // A "DBEComboBox" of the given style in the parent at (20, 20) with the test
@@ -77,7 +81,6 @@ class ComboTest : public ParentWindowTest {
 
   HWND m_combo = nullptr;
   HTREEITEM m_alpha = nullptr, m_beta = nullptr, m_gamma = nullptr, m_betaOne = nullptr, m_betaTwo = nullptr;
-  msglog::MessageLog m_log;
 };
 
 }  // namespace ctltest

@@ -7,7 +7,7 @@
 namespace {
 
 using namespace ctltest;
-using namespace msglog;
+using namespace msgseq;
 
 int CALLBACK ByDescendingData(LPARAM l1, LPARAM l2, LPARAM) { return static_cast<int>(l2 - l1); }
 
@@ -31,7 +31,6 @@ class TreeViewCombo : public ParentWindowTest {
   }
 
   MoxTreeViewCombo m_combo;
-  msglog::MessageLog m_log;
 };
 
 TEST_F(TreeViewCombo, ConstructionSetsTheSharedPointers) {
@@ -145,13 +144,13 @@ TEST_F(TreeViewCombo, DestroyingTellsTheParentOfEveryItemChildrenFirst) {
     const HWND hCombo = m_combo.m_hWnd;
     m_combo.DestroyWindow();
     EXPECT_TRUE(m_log.Matches({
-        {"parent", WM_NOTIFY, sent | wparam | code, 55, 0, TVN_DELETEITEM},
-        {"parent", WM_NOTIFY, sent | wparam | code, 55, 0, TVN_DELETEITEM},
-        {"parent", WM_NOTIFY, sent | wparam | code, 55, 0, TVN_DELETEITEM},
+        {"parent", WM_NOTIFY, kSent | kWParam | kCode, 55, 0, TVN_DELETEITEM},
+        {"parent", WM_NOTIFY, kSent | kWParam | kCode, 55, 0, TVN_DELETEITEM},
+        {"parent", WM_NOTIFY, kSent | kWParam | kCode, 55, 0, TVN_DELETEITEM},
     }));
     const HTREEITEM order[] = {first, second, parent};
     const LPARAM data[] = {11, 12, 10};
-    const std::vector<Recorded>& told = m_log.Messages();
+    const std::vector<Seen>& told = m_log.seen();
     for (size_t i = 0; i < told.size() && i < 3; ++i) {
       const NMTREEVIEWA& nm = told[i].treeView;
       EXPECT_EQ(hCombo, told[i].from);
