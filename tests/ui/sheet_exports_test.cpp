@@ -3,9 +3,7 @@
 // console or a derived class calls.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <string>
-
+#include "exports_check.h"
 #include "moxcmn.h"
 
 namespace {
@@ -24,12 +22,7 @@ TEST(SheetExports, TheTabControlTheSheetAndTheWizardAreExported) {
       {"MoxWizardPage", RUNTIME_CLASS(MoxWizardPage), "MoxPropertyPage"},
   };
   for (const auto& c : classes) {
-    const std::string n = std::to_string(strlen(c.name)) + c.name;
-    const std::string record = "_ZN" + n + std::to_string(strlen(c.name) + 5) + "class" + c.name + "E";
-    EXPECT_EQ(static_cast<const void*>(c.record), reinterpret_cast<void*>(::GetProcAddress(h, record.c_str())))
-        << record;
-    EXPECT_NE(nullptr, reinterpret_cast<void*>(::GetProcAddress(h, ("_ZTV" + n).c_str()))) << c.name;
-    EXPECT_NE(nullptr, reinterpret_cast<void*>(::GetProcAddress(h, ("_ZTI" + n).c_str()))) << c.name;
+    exportcheck::ExpectClassExported(h, c.name, c.record);
     EXPECT_STREQ(c.base, c.record->m_pBaseClass->m_lpszClassName);
     EXPECT_EQ(c.record, CRuntimeClass::FromName(c.name));
   }
@@ -56,7 +49,7 @@ TEST(SheetExports, TheTabControlTheSheetAndTheWizardAreExported) {
       "_ZN14MoxWizardSheet13getModalChildEv", "_ZN13MoxWizardPageC1Ejj", "_ZN13MoxWizardPage8GoToPageEi",
       "_Z23MoxSetSheetStringModuleP11HINSTANCE__", "_Z21MoxSetDisplayBitsProcPU7stdcallFiP5HDC__E",
   };
-  for (const char* m : members) EXPECT_NE(nullptr, reinterpret_cast<void*>(::GetProcAddress(h, m))) << m;
+  exportcheck::ExpectExported(h, members);
 }
 
 }  // namespace
