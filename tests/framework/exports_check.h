@@ -3,6 +3,8 @@
 // class records, virtual tables, type information and members it exports,
 // each looked up by its mangled name.
 #pragma once
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -10,7 +12,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "framework/framework.h"
+struct CRuntimeClass;
 
 namespace exportcheck {
 
