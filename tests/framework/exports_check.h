@@ -3,8 +3,6 @@
 // class records, virtual tables, type information and members it exports,
 // each looked up by its mangled name.
 #pragma once
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,7 +10,7 @@
 #include <initializer_list>
 #include <string>
 
-struct CRuntimeClass;
+#include "framework/framework.h"
 
 namespace exportcheck {
 
@@ -54,6 +52,25 @@ inline void ExpectClassExported(HMODULE hModule, const char* name, const CRuntim
       << "virtual table of " << name;
   EXPECT_NE(nullptr, reinterpret_cast<void*>(::GetProcAddress(hModule, ("_ZTI" + n).c_str())))
       << "type information of " << name;
+}
+
+// A class a module exports: its name, its run-time class record and the name
+// of its base class.
+struct ExportedClass {
+  const char* name;
+  const CRuntimeClass* record;
+  const char* base;
+};
+
+// Each class is exported as above, its record names its base, and the
+// framework finds the record by the class's name.
+template <size_t N>
+void ExpectClassesExported(HMODULE hModule, const ExportedClass (&classes)[N]) {
+  for (const ExportedClass& c : classes) {
+    ExpectClassExported(hModule, c.name, c.record);
+    EXPECT_STREQ(c.base, c.record->m_pBaseClass->m_lpszClassName);
+    EXPECT_EQ(c.record, CRuntimeClass::FromName(c.name));
+  }
 }
 
 // The module exports every one of the (mangled) names.

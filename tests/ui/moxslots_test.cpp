@@ -57,21 +57,13 @@ TEST(MoxcmnExports, VirtualOperationsFollowTheirBasesInTheirOrder) {
 TEST(MoxcmnExports, ThePageAndTheSheetAreExportedWhole) {
   HMODULE h = ::GetModuleHandleA("moxcmn.dll");
   ASSERT_NE(nullptr, h);
-  const struct {
-    const char* name;
-    const CRuntimeClass* record;
-    const char* base;
-  } classes[] = {
+  const exportcheck::ExportedClass classes[] = {
       {"MoxHelp", RUNTIME_CLASS(MoxHelp), "CObject"},
       {"MoxDialog", RUNTIME_CLASS(MoxDialog), "CDialog"},
       {"MoxPropertyPage", RUNTIME_CLASS(MoxPropertyPage), "CPropertyPage"},
       {"MoxPropertySheet", RUNTIME_CLASS(MoxPropertySheet), "CPropertySheet"},
   };
-  for (const auto& c : classes) {
-    exportcheck::ExpectClassExported(h, c.name, c.record);
-    EXPECT_STREQ(c.base, c.record->m_pBaseClass->m_lpszClassName);
-    EXPECT_EQ(c.record, CRuntimeClass::FromName(c.name));
-  }
+  exportcheck::ExpectClassesExported(h, classes);
   // Every member a console or a derived class may call, protected ones included.
   const char* members[] = {
       "_ZN15MoxPropertyPageC1EP7MoxHelpjj", "_ZN15MoxPropertyPageC1EP7MoxHelpPKcj",

@@ -11,21 +11,13 @@ namespace {
 TEST(SheetExports, TheTabControlTheSheetAndTheWizardAreExported) {
   HMODULE h = ::GetModuleHandleA("moxcmn.dll");
   ASSERT_NE(nullptr, h);
-  const struct {
-    const char* name;
-    const CRuntimeClass* record;
-    const char* base;
-  } classes[] = {
+  const exportcheck::ExportedClass classes[] = {
       {"CNewTabControl", RUNTIME_CLASS(CNewTabControl), "CWnd"},
       {"CNewPropertySheet", RUNTIME_CLASS(CNewPropertySheet), "CWnd"},
       {"MoxWizardSheet", RUNTIME_CLASS(MoxWizardSheet), "CNewPropertySheet"},
       {"MoxWizardPage", RUNTIME_CLASS(MoxWizardPage), "MoxPropertyPage"},
   };
-  for (const auto& c : classes) {
-    exportcheck::ExpectClassExported(h, c.name, c.record);
-    EXPECT_STREQ(c.base, c.record->m_pBaseClass->m_lpszClassName);
-    EXPECT_EQ(c.record, CRuntimeClass::FromName(c.name));
-  }
+  exportcheck::ExpectClassesExported(h, classes);
   const char* members[] = {
       "_ZN11CNewTabItemC1EPKc", "_ZNK11CNewTabItem4DrawEP3CDCP5CFonti", "_ZN14CNewTabControlC1Ev",
       "_ZN14CNewTabControlD1Ev", "_ZN14CNewTabControl6CreateEmRK7tagRECTP4CWndj", "_ZN14CNewTabControl6AddTabEPKc",
