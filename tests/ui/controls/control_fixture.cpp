@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "controls/treecombo.h"
+#include "send_input.h"
 
 namespace ctltest {
 
@@ -21,15 +22,6 @@ INPUT Mouse(DWORD flags, POINT screen) {
   in.mi.dx = static_cast<LONG>((screen.x * 65536 + w - 1) / w);
   in.mi.dy = static_cast<LONG>((screen.y * 65536 + h - 1) / h);
   in.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  return in;
-}
-
-INPUT Keyboard(WORD vk, DWORD flags) {
-  INPUT in = {};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
-  in.ki.dwFlags = flags;
   return in;
 }
 
@@ -65,7 +57,10 @@ void DoubleClick(POINT screen) {
   Send({Mouse(MOUSEEVENTF_LEFTDOWN, screen), Mouse(MOUSEEVENTF_LEFTUP, screen), Mouse(MOUSEEVENTF_LEFTDOWN, screen),
         Mouse(MOUSEEVENTF_LEFTUP, screen)});
 }
-void Key(WORD vk) { Send({Keyboard(vk, 0), Keyboard(vk, KEYEVENTF_KEYUP)}); }
+void Key(WORD vk) {
+  uiinput::PressKeys({vk});
+  Pump();
+}
 
 POINT ScreenPoint(HWND hWnd, int x, int y) {
   POINT p = {x, y};
