@@ -12,12 +12,7 @@ using msgseq::kOptional;
 using msgseq::kPosted;
 using msgseq::kSent;
 using msgseq::kWParam;
-
-std::string TextOf(HWND hWnd) {
-  char text[128] = {};
-  ::GetWindowTextA(hWnd, text, sizeof text);
-  return text;
-}
+using uitest::TextOf;
 
 TEST_F(PagesTest, EnterInAWantReturnFieldBreaksTheLineAndLeavesTheSheetOpen) {
   msgseq::Recorder rec({WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_COMMAND});

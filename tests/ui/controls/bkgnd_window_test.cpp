@@ -63,7 +63,7 @@ class BkgndWindow : public ParentWindowTest {
 
 TEST_F(BkgndWindow, HandsTreeViewMessagesAndTheFontToItsTree) {
   EXPECT_EQ(m_tree, ::GetWindow(m_bkgnd, GW_CHILD));
-  EXPECT_EQ("SysTreeView32", ClassName(m_tree));
+  EXPECT_EQ("SysTreeView32", ClassOf(m_tree));
   EXPECT_EQ(3, ::SendMessageA(m_bkgnd, TVM_GETCOUNT, 0, 0));
   EXPECT_EQ(3, ::SendMessageA(m_tree, TVM_GETCOUNT, 0, 0));
   EXPECT_EQ(reinterpret_cast<LRESULT>(m_items[0]), ::SendMessageA(m_bkgnd, TVM_GETNEXTITEM, TVGN_ROOT, 0));
@@ -98,7 +98,7 @@ TEST_F(BkgndWindow, AMouseSelectionClosesTheListArrowKeysDoNotEnterDoes) {
     }
   }
   EXPECT_EQ(m_items[1], Selected());
-  EXPECT_EQ("Beta", WindowText(m_partner));
+  EXPECT_EQ("Beta", TextOf(m_partner));
   DWORD start = 1, end = 0;
   ::SendMessageA(m_partner, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(0u, start);
@@ -112,7 +112,7 @@ TEST_F(BkgndWindow, AMouseSelectionClosesTheListArrowKeysDoNotEnterDoes) {
       {"combo", WM_NOTIFY, kSent | kCode, 0, 0, TVN_SELCHANGED},
   }));
   EXPECT_EQ(m_items[2], Selected());
-  EXPECT_EQ("Gamma", WindowText(m_partner));
+  EXPECT_EQ("Gamma", TextOf(m_partner));
 
   m_log.Clear();
   Key(VK_RETURN);
@@ -134,7 +134,7 @@ TEST_F(BkgndWindow, AComboBoxRefusingTheChangeKeepsTheOldSelectionAndText) {
   Click(ItemPoint(m_items[2]));
   EXPECT_TRUE(m_log.Matches({{"combo", WM_NOTIFY, kSent | kCode, 0, 0, TVN_SELCHANGING}}));
   EXPECT_EQ(m_items[0], Selected());
-  EXPECT_EQ("Alpha", WindowText(m_partner));
+  EXPECT_EQ("Alpha", TextOf(m_partner));
 }
 
 TEST_F(BkgndWindow, IgnoresNotificationsOfOtherWindows) {
@@ -145,7 +145,7 @@ TEST_F(BkgndWindow, IgnoresNotificationsOfOtherWindows) {
   nm.itemNew.hItem = m_items[2];
   EXPECT_EQ(0, ::SendMessageA(m_bkgnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm)));
   EXPECT_TRUE(m_log.Matches({}));
-  EXPECT_EQ("", WindowText(m_partner));
+  EXPECT_EQ("", TextOf(m_partner));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(ComboInput, DownInTheEditFieldMovesTheTreesSelectionAndShowsItsTextSelect
   EXPECT_EQ(m_beta, changing[0].treeView.itemNew.hItem);
   EXPECT_EQ(static_cast<UINT>(TVC_BYKEYBOARD), changing[0].treeView.action);
   EXPECT_EQ(m_beta, Selected());
-  EXPECT_EQ("Beta", WindowText(m_combo));
+  EXPECT_EQ("Beta", TextOf(m_combo));
   DWORD start = 9;
   EXPECT_EQ(4u, SelectionEnd(Edit(), &start));
   EXPECT_EQ(0u, start);
@@ -77,7 +77,7 @@ TEST_F(ComboInput, AParentRefusingTheChangeKeepsTheOldSelectionAndText) {
       {"combo", WM_KEYUP, kSent | kWParam, VK_DOWN, 0, 0},
   }));
   EXPECT_EQ(m_alpha, Selected());
-  EXPECT_EQ("Alpha", WindowText(m_combo));
+  EXPECT_EQ("Alpha", TextOf(m_combo));
 }
 
 TEST_F(ComboInput, AClickInTheDropDownTreeSelectsAndCloses) {
@@ -92,7 +92,7 @@ TEST_F(ComboInput, AClickInTheDropDownTreeSelectsAndCloses) {
   }));
   EXPECT_FALSE(Open());
   EXPECT_EQ(m_gamma, Selected());
-  EXPECT_EQ("Gamma", WindowText(m_combo));
+  EXPECT_EQ("Gamma", TextOf(m_combo));
   EXPECT_EQ(Edit(), ::GetFocus());
   EXPECT_EQ(m_parent, ::GetActiveWindow());
 }
@@ -119,7 +119,7 @@ TEST_F(ComboInput, ArrowKeysKeepTheDropDownOpenEnterClosesIt) {
       {"combo", WM_KEYUP, kSent | kWParam, VK_RETURN, 0, 0},
   }));
   EXPECT_FALSE(Open());
-  EXPECT_EQ("Beta", WindowText(m_combo));
+  EXPECT_EQ("Beta", TextOf(m_combo));
   EXPECT_EQ(Edit(), ::GetFocus());
 }
 
@@ -180,7 +180,7 @@ TEST_F(ComboInput, InTheListStyleAnExpandButtonExpandsAndAnItemSelectsAndCloses)
   }));
   EXPECT_FALSE(Open());
   EXPECT_EQ(m_betaOne, Selected());
-  EXPECT_EQ("Beta one", WindowText(m_combo));
+  EXPECT_EQ("Beta one", TextOf(m_combo));
   EXPECT_EQ(m_combo, ::GetFocus());
   EXPECT_NE(m_combo, ::GetCapture());
 
@@ -213,7 +213,7 @@ TEST_F(ComboInput, InTheListStyleEnterClosesTheListAndLetsTheMouseGo) {
       {"combo", WM_KEYUP, kPosted | kWParam, VK_RETURN, 0, 0},
   }));
   EXPECT_FALSE(Open());
-  EXPECT_EQ("Beta", WindowText(m_combo));
+  EXPECT_EQ("Beta", TextOf(m_combo));
   EXPECT_NE(m_combo, ::GetCapture());
   // The next click elsewhere reaches the window under it.
   m_log.Clear();
@@ -246,7 +246,7 @@ TEST_F(ComboInput, WithTrackSelectTheItemUnderTheHeldButtonIsSelected) {
   ASSERT_TRUE(Open());
   MoveMouse(ItemPoint(m_gamma));
   EXPECT_EQ(m_gamma, Selected());
-  EXPECT_EQ("Gamma", WindowText(m_combo));
+  EXPECT_EQ("Gamma", TextOf(m_combo));
   MoveMouse(ItemPoint(m_beta));
   EXPECT_EQ(m_beta, Selected());
   // Above the tree (over the field) the previous visible item is taken.
@@ -324,13 +324,13 @@ TEST_F(ComboInput, TheSimpleStyleKeepsItsTreeShownAndFollowsTheKeys) {
       {"parent", WM_NOTIFY, kSent | kCode, 0, 0, TVN_SELCHANGED},
       {"combo", WM_KEYUP, kSent | kWParam, VK_DOWN, 0, 0},
   }));
-  EXPECT_EQ("Beta", WindowText(m_combo));
+  EXPECT_EQ("Beta", TextOf(m_combo));
   EXPECT_EQ(TRUE, ::SendMessageA(m_combo, DBECM_SHOWDROPDOWN, 1, 0));
   EXPECT_TRUE(::IsWindowVisible(Tree()));
   m_log.Clear();
   Click(ItemPoint(m_gamma));
   EXPECT_EQ(m_gamma, Selected());
-  EXPECT_EQ("Gamma", WindowText(m_combo));
+  EXPECT_EQ("Gamma", TextOf(m_combo));
   EXPECT_EQ(Tree(), ::GetFocus());
 }
 

@@ -111,18 +111,6 @@ RECT ItemRect(HWND hCombo, HTREEITEM hItem) {
   return r;
 }
 
-std::string WindowText(HWND hWnd) {
-  char text[256] = {};
-  ::GetWindowTextA(hWnd, text, sizeof text);
-  return text;
-}
-
-std::string ClassName(HWND hWnd) {
-  char name[64] = {};
-  ::GetClassNameA(hWnd, name, sizeof name);
-  return name;
-}
-
 void ParentWindowTest::SetUp() {
   WNDCLASSA wc = {};
   wc.lpfnWndProc = &ParentProc;

@@ -7,9 +7,8 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <string>
-
 #include "msg_sequence.h"
+#include "window/ui_script.h"
 
 namespace ctltest {
 
@@ -41,8 +40,8 @@ HTREEITEM InsertItem(HWND hCombo, HTREEITEM hParent, const char* text, LPARAM lP
 UINT ItemState(HWND hCombo, HTREEITEM hItem);
 // The item's rectangle in the tree (text only).
 RECT ItemRect(HWND hCombo, HTREEITEM hItem);
-std::string WindowText(HWND hWnd);
-std::string ClassName(HWND hWnd);
+using uitest::ClassOf;
+using uitest::TextOf;
 
 // A visible, active top-level window at (100, 100), 420 x 400, that the
 // controls are made in, and a recorder for the messages of the windows a test

@@ -44,7 +44,7 @@ class EditControl : public ParentWindowTest {
 TEST_F(EditControl, LettersAndSideArrowsEditTheFieldUpDownAndEnterGoToTheParent) {
   Focus(m_first);
   for (WORD vk : {WORD{'A'}, WORD{'B'}, WORD{'C'}, WORD{VK_LEFT}}) Key(vk);
-  EXPECT_EQ("abc", WindowText(m_first));
+  EXPECT_EQ("abc", TextOf(m_first));
   EXPECT_EQ(2u, Caret(m_first));
   EXPECT_TRUE(m_log.Matches({}));
   for (WORD vk : {VK_DOWN, VK_UP, VK_RETURN}) {
@@ -57,7 +57,7 @@ TEST_F(EditControl, LettersAndSideArrowsEditTheFieldUpDownAndEnterGoToTheParent)
     }));
     EXPECT_EQ(2u, Caret(m_first));
   }
-  EXPECT_EQ("abc", WindowText(m_first));
+  EXPECT_EQ("abc", TextOf(m_first));
   // A click places the caret, as in a plain field.
   m_log.Clear();
   Click(ScreenPoint(m_first, 2, 8));
@@ -74,7 +74,7 @@ TEST_F(EditControl, ForwardingSetOnOneFieldSendsEveryFieldsInputToItsParent) {
       {"parent", WM_CHAR, kSent | kWParam | kLParam, 'x', 1, 0},
       {"parent", WM_KEYUP, kSent | kWParam, 'X', 0, 0},
   }));
-  EXPECT_EQ("", WindowText(m_second));
+  EXPECT_EQ("", TextOf(m_second));
 
   // The character as a byte, and only the repeat count of lParam.
   m_log.Clear();
@@ -95,7 +95,7 @@ TEST_F(EditControl, ForwardingSetOnOneFieldSendsEveryFieldsInputToItsParent) {
   HWND third = MakeField(100);
   Focus(third);
   Key('Q');
-  EXPECT_EQ("", WindowText(third));
+  EXPECT_EQ("", TextOf(third));
   EXPECT_TRUE(m_log.Matches({
       {"parent", WM_KEYDOWN, kSent | kWParam, 'Q', 0, 0},
       {"parent", WM_CHAR, kSent | kWParam, 'q', 0, 0},
@@ -104,7 +104,7 @@ TEST_F(EditControl, ForwardingSetOnOneFieldSendsEveryFieldsInputToItsParent) {
   ::SendMessageA(third, IECM_SETFORWARD, 0, 0);
   Focus(m_second);
   Key('Q');
-  EXPECT_EQ("q", WindowText(m_second));
+  EXPECT_EQ("q", TextOf(m_second));
   EXPECT_TRUE(m_log.Matches({}));
 }
 

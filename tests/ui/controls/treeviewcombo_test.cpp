@@ -47,12 +47,12 @@ TEST_F(TreeViewCombo, ConstructionSetsTheSharedPointers) {
 
 TEST_F(TreeViewCombo, CreateMakesAVisibleChildComboBoxWithEmptyText) {
   ASSERT_TRUE(Create(DBES_DROPDOWNLIST));
-  EXPECT_EQ(DBECOMBOBOX_CLASS, ClassName(m_combo.m_hWnd));
+  EXPECT_EQ(DBECOMBOBOX_CLASS, ClassOf(m_combo.m_hWnd));
   EXPECT_EQ(WS_CHILD | WS_VISIBLE | DBES_DROPDOWNLIST,
             m_combo.GetStyle() & (WS_CHILD | WS_VISIBLE | WS_POPUP | 0xFFFF));
   EXPECT_EQ(55, m_combo.GetDlgCtrlID());
   EXPECT_EQ(m_parent, ::GetParent(m_combo.m_hWnd));
-  EXPECT_EQ("", WindowText(m_combo.m_hWnd));
+  EXPECT_EQ("", TextOf(m_combo.m_hWnd));
   EXPECT_EQ(&m_combo, CWnd::FromHandlePermanent(m_combo.m_hWnd));
 }
 
@@ -76,7 +76,7 @@ TEST_F(TreeViewCombo, ItsMethodsWorkTheTree) {
 
   EXPECT_TRUE(m_combo.SelectItem(b));
   EXPECT_EQ(b, m_combo.GetSelectedItem());
-  EXPECT_EQ("a-root", WindowText(m_combo.m_hWnd));
+  EXPECT_EQ("a-root", TextOf(m_combo.m_hWnd));
   EXPECT_TRUE(m_combo.Select(a, TVGN_CARET));
   EXPECT_EQ(a, m_combo.GetSelectedItem());
   EXPECT_TRUE(m_combo.Expand(b, TVE_EXPAND));
