@@ -22,7 +22,7 @@ namespace msgseq {
 // What an expected entry asks of the recorded message. Without kSent or
 // kPosted either way of arriving fits.
 enum Flags : unsigned {
-  kSent = 0x01,      // delivered by SendMessage
+  kSent = 0x01,      // sent (SentCapture says how the recorder tells)
   kPosted = 0x02,    // posted, or input, and taken from the queue
   kWParam = 0x04,    // wParam must match
   kLParam = 0x08,    // lParam must match
