@@ -279,6 +279,13 @@ TEST_F(TabControlTest, AHeldArrowRepeatsOnItsTimerAndOnlyWhileTheMouseIsOverIt) 
     return ::GetTickCount() - start;
   };
 
+  // The pointer itself rests on the arrow: a mouse move that the system
+  // reports while the button is held (after the window appeared under the
+  // pointer, say) then finds it still over the arrow, as a user's would.
+  CPoint pointer = RightArrow();
+  tabs.ClientToScreen(&pointer);
+  ::SetCursorPos(pointer.x, pointer.y);
+  uitest::PumpPending();
   tabs.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(RightArrow()));
   EXPECT_EQ(1, tabs.FirstTab());  // at once
   EXPECT_EQ(tabs.m_hWnd, ::GetCapture());
