@@ -3,8 +3,10 @@
 // announces, connects back to open the update connection, answers each request
 // through a table of handlers (one per message code) and pushes messages on the
 // update connection. Every reply or push can carry faults: a delay, small
-// segments (also inside the header), a false length, a hang-up in the middle,
-// or no answer at all.
+// segments (also inside the header), two segments split at any byte, a false
+// length, other bytes in its place, a hang-up in the middle, or no answer at
+// all. The reading side can fail too: a hang-up after some bytes of a request
+// or of the port announcement, and a call-back that never comes or hangs up.
 #pragma once
 #include <windows.h>
 
@@ -29,6 +31,23 @@ struct Faults {
   int hangUpAfter = -1;       // 0 or more: that many bytes are sent, then the connection closes
   bool falseLength = false;   // the header carries `length` instead of the true payload length
   int32_t length = 0;
+  int splitAt = -1;           // 0 or more: two sends, the first of that many bytes, a moment apart
+  std::string replacement{};  // not empty: these bytes go out instead (a peer that is no Server Agent)
+};
+
+// A peer that dies while reading: after `bytes` bytes of the message numbered
+// `message` on a session (0: the port announcement, 1: the first request, 2:
+// the second, ...) it hangs up both connections. A message of -1: none.
+struct ReadFault {
+  int message = -1;
+  int bytes = 0;
+};
+
+// What a session does once it has read the port announcement.
+enum class CallBack {
+  kNormal,  // connects to the announced port: the update connection
+  kNever,   // never calls back, and keeps the request connection open
+  kHangUp,  // connects, and closes the update connection at once
 };
 
 struct Request {
@@ -78,6 +97,15 @@ class Simulator {
   void SetCallbackSource(const std::string& address);
   // Whether sessions begin with the client's port announcement (the default).
   void SetExpectAnnouncement(bool expect);
+  // Faults of every reply to requests of that code, and of every push of that
+  // code, whose own faults are the defaults (they come before the default
+  // faults). Clear drops all of them.
+  void SetReplyFaults(int32_t requestCode, const Faults& faults);
+  void SetPushFaults(int32_t code, const Faults& faults);
+  void ClearCodeFaults();
+  // Applies to the sessions opened from now on.
+  void SetReadFault(const ReadFault& fault);
+  void SetCallBack(CallBack callBack);
 
   // Waits until count sessions in all have been opened (announcement read and
   // update connection made, when one is expected).
@@ -105,6 +133,8 @@ class Simulator {
   std::vector<Request> Requests();
   // Bytes read from request connections after the announcements.
   long long RequestBytes();
+  // Every byte read from the client so far, announcements included, in order.
+  std::string ReceivedBytes();
 
  private:
   struct Session;
@@ -112,7 +142,17 @@ class Simulator {
   void Serve(std::shared_ptr<Session> session);
   void Answer(Session& session);
   bool OpenSession(Session& session);
+  bool ReadAnnouncement(Session& session, std::string* digits);
+  bool CallBackTo(Session& session, int port, const std::string& source);
+  // Receives into the buffer at most what the read fault lets the session read
+  // of message number `message`, of which `had` bytes are read already; 0 or
+  // less when the peer closed, or the fault's bytes are read (the session then
+  // hangs up).
+  int ReceiveWithin(Session& session, char* buffer, int size, int message, int had);
   Handler HandlerFor(int32_t code);
+  // The faults a message goes out with: its own, else those of its code, else
+  // the default ones.
+  Faults FaultsFor(const Faults& own, const std::map<int32_t, Faults>* byCode, int32_t code);
   void BeatLoop();
   void BeatAll();
   // Sends a message (or several, back to back) on a session's update connection.
@@ -129,12 +169,17 @@ class Simulator {
   std::map<int32_t, Handler> handlers_;
   Handler others_;
   Faults defaultFaults_;
+  std::map<int32_t, Faults> replyFaults_;
+  std::map<int32_t, Faults> pushFaults_;
+  ReadFault readFault_;
+  CallBack callBack_ = CallBack::kNormal;
   std::string callbackSource_;
   bool expectAnnouncement_ = true;
   std::vector<std::shared_ptr<Session>> sessions_;
   std::vector<std::thread> sessionThreads_;
   std::vector<Request> requests_;
   long long requestBytes_ = 0;
+  std::string receivedBytes_;
   std::string lastAnnouncement_;
   int opened_ = 0;
   int ended_ = 0;
