@@ -8,7 +8,9 @@
 // works. Rows of byte counts are sliced unless the full matrix is asked for.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fresh_peer_fixture.h"
@@ -189,6 +191,40 @@ TEST_F(ConnectFaultsTest, TheLoginRequestAndItsReply) {
 TEST_F(ConnectFaultsTest, TheHandshakeRequestAndItsReply) {
   ExpectAllFail(RequestRows("handshake request", kHandshakeMessage, kHandshakeRequestBytes));
   ExpectAllFail(ReplyRows("handshake reply", 2008, kHandshakeReplyBytes, true));
+}
+
+// A saved login that fails on the wire leaves a connection no login can use:
+// an interactive connect then fails with that status rather than offer the
+// login dialog, whose every try could only fail again.
+TEST_F(ConnectFaultsTest, ATransportFailureOfTheSavedLoginEndsAnInteractiveConnectWithoutTheDialog) {
+  std::vector<Row> rows = {
+      ReadsThenHangsUp("login request", kLoginMessage, 40, {kHungUp[0]}),
+      Row{"login reply: the peer never answers",
+          [](Simulator& sim) { sim.Handle(2005, [](const Request&) { return Reply::Silence(); }); },
+          {kTimedOut}},
+  };
+  for (const Row& row : rows) {
+    RunCase(row.label, row.prepare, [&](Simulator&) {
+      std::atomic<bool> connecting{true};
+      std::atomic<bool> dialogShown{false};
+      std::thread user([&] {
+        while (connecting) {
+          if (HWND dialog = FindWindowA("#32770", "User Login")) {
+            dialogShown = true;
+            PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
+          }
+          Sleep(10);
+        }
+      });
+      int status = -5;
+      EXPECT_EQ(-1, cfConnectToServer(name_.c_str(), &status, 0)) << row.label;
+      connecting = false;
+      user.join();
+      EXPECT_FALSE(dialogShown) << row.label;
+      EXPECT_EQ(row.failures[0].status, status) << row.label;
+      EXPECT_EQ(0, ServerCount()) << row.label;
+    });
+  }
 }
 
 }  // namespace

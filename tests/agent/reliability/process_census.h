@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,10 @@ struct Census {
 
   bool operator==(const Census& other) const { return handles == other.handles && threads == other.threads; }
 };
+
+inline std::ostream& operator<<(std::ostream& out, const Census& census) {
+  return out << census.handles.size() << " handles, " << census.threads.size() << " threads";
+}
 
 namespace census_detail {
 
