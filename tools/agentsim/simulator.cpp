@@ -170,6 +170,18 @@ void Simulator::ClearCodeFaults() {
   pushFaults_.clear();
 }
 
+int Simulator::LastReplySize(int32_t requestCode) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = replySizes_.find(requestCode);
+  return found != replySizes_.end() ? found->second : 0;
+}
+
+int Simulator::LastPushSize(int32_t code) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = pushSizes_.find(code);
+  return found != pushSizes_.end() ? found->second : 0;
+}
+
 void Simulator::SetReadFault(const ReadFault& fault) {
   std::lock_guard<std::mutex> lock(mutex_);
   readFault_ = fault;
@@ -336,10 +348,12 @@ void Simulator::Answer(Session& session) {
     std::string payload(reply.withStatus ? kStatusSize : 0, '\0');
     if (reply.withStatus) PutInt32(&payload[0], reply.status);
     payload += reply.data;
-    if (!SendMessage(session, session.request,
-                     MessageBytes(reply.code < 0 ? request.code : reply.code, request.serverName, payload),
-                     FaultsFor(reply.faults, &replyFaults_, request.code)))
-      return;
+    std::string message = MessageBytes(reply.code < 0 ? request.code : reply.code, request.serverName, payload);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      replySizes_[request.code] = static_cast<int>(message.size());
+    }
+    if (!SendMessage(session, session.request, message, FaultsFor(reply.faults, &replyFaults_, request.code))) return;
   }
 }
 
@@ -391,8 +405,12 @@ bool Simulator::Push(int32_t code, const std::string& serverName, const std::str
     if (sessions_.empty()) return false;
     session = sessions_.back();
   }
-  return SendMessage(*session, session->update, MessageBytes(code, serverName, payload),
-                     FaultsFor(faults, &pushFaults_, code));
+  std::string message = MessageBytes(code, serverName, payload);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    pushSizes_[code] = static_cast<int>(message.size());
+  }
+  return SendMessage(*session, session->update, message, FaultsFor(faults, &pushFaults_, code));
 }
 
 void Simulator::HangUp() {

@@ -103,6 +103,10 @@ class Simulator {
   void SetReplyFaults(int32_t requestCode, const Faults& faults);
   void SetPushFaults(int32_t code, const Faults& faults);
   void ClearCodeFaults();
+  // The size of the last whole message sent as a reply to that request code,
+  // or pushed with that code (0: none yet).
+  int LastReplySize(int32_t requestCode);
+  int LastPushSize(int32_t code);
   // Applies to the sessions opened from now on.
   void SetReadFault(const ReadFault& fault);
   void SetCallBack(CallBack callBack);
@@ -171,6 +175,8 @@ class Simulator {
   Faults defaultFaults_;
   std::map<int32_t, Faults> replyFaults_;
   std::map<int32_t, Faults> pushFaults_;
+  std::map<int32_t, int> replySizes_;
+  std::map<int32_t, int> pushSizes_;
   ReadFault readFault_;
   CallBack callBack_ = CallBack::kNormal;
   std::string callbackSource_;
