@@ -90,6 +90,8 @@ class Simulator {
   // The handler of one code, and the one for every other code (Echo at first).
   void Handle(int32_t code, Handler handler);
   void HandleOthers(Handler handler);
+  // The handler that answers a code now (to wrap it in a fault of a test's own).
+  Handler HandlerFor(int32_t code);
   // Faults applied to every reply and push whose own faults are the defaults.
   void SetDefaultFaults(const Faults& faults);
   // Connect back from this local address (to test that the client checks who
@@ -153,7 +155,6 @@ class Simulator {
   // less when the peer closed, or the fault's bytes are read (the session then
   // hangs up).
   int ReceiveWithin(Session& session, char* buffer, int size, int message, int had);
-  Handler HandlerFor(int32_t code);
   // The faults a message goes out with: its own, else those of its code, else
   // the default ones.
   Faults FaultsFor(const Faults& own, const std::map<int32_t, Faults>* byCode, int32_t code);

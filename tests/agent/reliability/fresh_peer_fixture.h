@@ -108,6 +108,8 @@ class FreshPeerTest : public testing::Test {
     peer->Stop();
   }
 
+  // The updates the dispatcher has routed to their servers so far.
+  int Dispatched() const { return dispatched_.load(); }
   static int ServerCount() { return TheAgent()->servers.GetSize(); }
   static int ConnectionCount() { return TheAgent()->connections.GetSize(); }
   bool IsConnected() const { return TheAgent()->servers.Find(name_.c_str()) != nullptr; }
@@ -132,8 +134,11 @@ class FreshPeerTest : public testing::Test {
  private:
   static void Observe(void* context, const AsyncUpdate& update, bool routed) {
     auto* self = static_cast<FreshPeerTest*>(context);
-    if (routed && ReadHeader(update.buffer).code == kHealthyPush) ++self->routed_;
+    if (!routed) return;
+    ++self->dispatched_;
+    if (ReadHeader(update.buffer).code == kHealthyPush) ++self->routed_;
   }
 
-  std::atomic<int> routed_{0};
+  std::atomic<int> routed_{0};      // the healthy rounds' pushes routed
+  std::atomic<int> dispatched_{0};  // every update routed to its server
 };
