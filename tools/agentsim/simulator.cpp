@@ -398,18 +398,23 @@ std::string Simulator::LastAnnouncement() {
   return lastAnnouncement_;
 }
 
+void Simulator::SetPushTap(std::function<void(const std::string& message)> tap) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  pushTap_ = std::move(tap);
+}
+
 bool Simulator::Push(int32_t code, const std::string& serverName, const std::string& payload, const Faults& faults) {
-  std::shared_ptr<Session> session;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (sessions_.empty()) return false;
-    session = sessions_.back();
-  }
   std::string message = MessageBytes(code, serverName, payload);
+  std::shared_ptr<Session> session;
+  std::function<void(const std::string&)> tap;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     pushSizes_[code] = static_cast<int>(message.size());
+    tap = pushTap_;
+    if (!sessions_.empty()) session = sessions_.back();
   }
+  if (tap) tap(message);
+  if (!session) return false;
   return SendMessage(*session, session->update, message, FaultsFor(faults, &pushFaults_, code));
 }
 

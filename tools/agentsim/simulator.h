@@ -123,6 +123,10 @@ class Simulator {
   std::string LastAnnouncement();
   // Pushes a message on the update connection of the latest session.
   bool Push(int32_t code, const std::string& serverName, const std::string& payload, const Faults& faults = {});
+  // Hands every message that Push sends (whole, before any fault) to the tap,
+  // also when no session is there to carry it: a fuzzer's corpus of the
+  // models' pushes. Empty: none.
+  void SetPushTap(std::function<void(const std::string& message)> tap);
   // Closes the latest session's connections.
   void HangUp();
   // Pushes count copies of one message in as few sends as the bytes allow.
@@ -178,6 +182,7 @@ class Simulator {
   std::map<int32_t, Faults> pushFaults_;
   std::map<int32_t, int> replySizes_;
   std::map<int32_t, int> pushSizes_;
+  std::function<void(const std::string&)> pushTap_;
   ReadFault readFault_;
   CallBack callBack_ = CallBack::kNormal;
   std::string callbackSource_;
