@@ -86,6 +86,13 @@ std::string MutatedSample(Rng& rng, const std::string& message) {
   return fuzz::MessageAround(rng, code, payload);
 }
 
+// A message that a parser did not handle cleanly, for the report.
+void PrintMessage(const char* parser, long number, int result, bool tags, const std::string& message) {
+  printf("%s: message %ld (tags %s) gave %d, outputs left behind:", parser, number, tags ? "on" : "off", result);
+  for (size_t i = 0; i < message.size() && i < 256; ++i) printf(" %02x", static_cast<unsigned char>(message[i]));
+  printf(message.size() > 256 ? " ...\n" : "\n");
+}
+
 struct Tally {
   long ok = 0, malformed = 0, unclean = 0;
   long firstUnclean = -1;
@@ -146,7 +153,10 @@ int main(int argc, char** argv) {
       else if (outcome.result == kParseMalformed)
         ++tally.malformed;
       if (!outcome.clean || (outcome.result != kParseOk && outcome.result != kParseMalformed)) {
-        if (tally.unclean++ == 0) tally.firstUnclean = n;
+        if (tally.unclean++ == 0) {
+          tally.firstUnclean = n;
+          PrintMessage(target.name, n, outcome.result, tags, message);
+        }
       }
     }
     double perMessage = tally.micros / static_cast<double>(messages);

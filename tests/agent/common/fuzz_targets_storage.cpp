@@ -84,9 +84,12 @@ std::vector<Target> StorageTargets() {
          return b.Str();
        },
        [](const MessageView& v, bool* clean) {
-         int status = 0, state = -7;
+         // The state is always written: parsed from two different starting
+         // values, it comes out the same (any value may be a real state).
+         int status = 0, state = -7, again = 7;
          int r = ParseRawEngineState(v, &status, &state);
-         *clean = state != -7 && (r == kParseOk || state == 0);
+         ParseRawEngineState(v, &status, &again);
+         *clean = state == again && (r == kParseOk || state == 0);
          return r;
        }},
       {"page size", 1117, [](Rng& rng, bool) { return Bytes().Int(SomeStatus(rng)).Int(Pick(rng, 64)).Str(); },
