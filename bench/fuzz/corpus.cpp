@@ -43,7 +43,10 @@ std::string Named(const char* name, int width, bool tags) {
 class Harvest {
  public:
   Harvest()
-      : services_(sim_, kServer), storage_(sim_, kServer), backup_(sim_, kServer), reports_(sim_, kServer),
+      : services_(sim_, kServer),
+        storage_(sim_, kServer),
+        backup_(sim_, kServer),
+        reports_(sim_, kServer),
         resources_(sim_) {
     sim_.SetPushTap([this](const std::string& message) {
       std::lock_guard<std::mutex> lock(mutex_);
@@ -123,17 +126,26 @@ std::vector<Source> Harvest::Sources() {
       {"lock owner", 1006, [](bool tags) { return Named("ann", 19, tags) + Named("desk", 257, tags); }, nullptr},
       {"lock owner", 1038, [](bool tags) { return Named("ann", 19, tags) + Named("desk", 257, tags); }, nullptr},
       {"user list", 1013, None, nullptr},
-      {"user list", 0, None, [this] { services_.SetUsers({"ann", "b\xe9la", "cy", "dee"}, true); }},
+      {"user list", 0, None,
+       [this] {
+         services_.SetUsers({"ann", "b\xe9la", "cy", "dee"}, true);
+       }},
       {"session list", 1020, None, nullptr},
       {"session list", 0, None,
-       [this] { services_.SetSessions({{7, "ann", "dba", 1234, "select * from t"}, {11, "cy", "dba", 5, ""}}, true); }},
+       [this] {
+         services_.SetSessions({{7, "ann", "dba", 1234, "select * from t"}, {11, "cy", "dba", 5, ""}}, true);
+       }},
       {"sql reply", 1025, ints({7}), nullptr},
       {"sql reply", 1025, ints({9}), nullptr},
       {"alert list", 1036, None, nullptr},
       {"new alert", 0, None,
-       [this] { services_.FireAlert({40, 1001, 3, agentsim::ServicesModel::Area::NumberAndText, "dbs2", 7, 300}); }},
+       [this] {
+         services_.FireAlert({40, 1001, 3, agentsim::ServicesModel::Area::NumberAndText, "dbs2", 7, 300});
+       }},
       {"new alert", 0, None,
-       [this] { services_.FireAlert({41, 2001, 1, agentsim::ServicesModel::Area::Text, "space low", 0, 301}); }},
+       [this] {
+         services_.FireAlert({41, 2001, 1, agentsim::ServicesModel::Area::Text, "space low", 0, 301});
+       }},
       {"alert clear", 0, None, [this] { services_.ClearAlert(40); }},
       {"setup list", 1041, None, nullptr},
       {"drive list", 1069, None, nullptr},

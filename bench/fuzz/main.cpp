@@ -78,7 +78,8 @@ std::string MutatedSample(Rng& rng, const std::string& message) {
         if (!payload.empty()) {
           size_t from = static_cast<size_t>(Pick(rng, static_cast<int>(payload.size())));
           size_t length = static_cast<size_t>(Pick(rng, static_cast<int>(payload.size() - from)) + 1);
-          payload.insert(static_cast<size_t>(Pick(rng, static_cast<int>(payload.size()) + 1)), payload.substr(from, length));
+          payload.insert(static_cast<size_t>(Pick(rng, static_cast<int>(payload.size()) + 1)),
+                         payload.substr(from, length));
         }
         break;
     }
@@ -172,8 +173,9 @@ int main(int argc, char** argv) {
     wellFormed += tally.ok;
     malformed += tally.malformed;
   }
-  printf("fuzz: messages=%ld parsers=%zu crashes=0 unclean=%ld well_formed=%ld malformed=%ld fastest_us=%.3f "
-         "slowest_us=%.3f ratio=%.2f\n",
-         total, targets.size(), unclean, wellFormed, malformed, fastest, slowest, fastest > 0 ? slowest / fastest : 0);
+  printf(
+      "fuzz: messages=%ld parsers=%zu crashes=0 unclean=%ld well_formed=%ld malformed=%ld fastest_us=%.3f "
+      "slowest_us=%.3f ratio=%.2f\n",
+      total, targets.size(), unclean, wellFormed, malformed, fastest, slowest, fastest > 0 ? slowest / fastest : 0);
   return unclean ? 1 : 0;
 }

@@ -102,8 +102,7 @@ TEST_F(BackupReportsBoundaryTest, ReportsAndDatabasesGiveTheSameOutcomeInAnySegm
     return Report([&](int* s) { return cfSnapshotMachineInfo(Name(), reportsWindow_.Get(), s); }, kNotifyMachineInfo);
   };
   auto statistics = [&] {
-    return Report([&](int* s) { return cfSystemStatistics(Name(), reportsWindow_.Get(), s); },
-                  kNotifySystemStatistics);
+    return Report([&](int* s) { return cfSystemStatistics(Name(), reportsWindow_.Get(), s); }, kNotifySystemStatistics);
   };
   ExpectSameWhateverTheSegments({
       {"databases", 1, false, 1109,
@@ -122,28 +121,15 @@ TEST_F(BackupReportsBoundaryTest, ReportsAndDatabasesGiveTheSameOutcomeInAnySegm
       {"machine information pushed", 1, true, 1091, machine, "file 'Machine: simhost"},
       {"statistics asked", 1, false, 1113, statistics, "result 0 status 0 1134"},
       {"statistics pushed", 1, true, 1092, statistics, "file 'Reads: 120455"},
-      {"reports cancelled", 1, false, 1112,
-       [&] {
-         int status = -5;
-         int result = cfCancelReports(Name(), &status);
-         return Result(result, status);
-       },
+      {"reports cancelled", 1, false, 1112, [&] { return Called([&](int* s) { return cfCancelReports(Name(), s); }); },
        "result 0 status 0"},
       {"mirror status", 1, false, 1116,
        [&] { return Value([&](int* v, int* s) { return cfSnapshotMirrorStatus(Name(), v, s); }); }, "status 0 value 0"},
       {"buffers adjusted", 1, false, 1114,
-       [&] {
-         int status = -5;
-         int result = cfAdjustOrvconfigBuffers(Name(), 300, 40, &status);
-         return Result(result, status);
-       },
+       [&] { return Called([&](int* s) { return cfAdjustOrvconfigBuffers(Name(), 300, 40, s); }); },
        "result 0 status 0"},
       {"locks adjusted", 1, false, 1115,
-       [&] {
-         int status = -5;
-         int result = cfAdjustOrvconfigLocks(Name(), 5000, 10, &status);
-         return Result(result, status);
-       },
+       [&] { return Called([&](int* s) { return cfAdjustOrvconfigLocks(Name(), 5000, 10, s); }); },
        "result 0 status 0"},
   });
 }
@@ -177,19 +163,9 @@ TEST_F(BackupReportsBoundaryTest, BackupRepliesAndPushesGiveTheSameOutcomeInAnyS
        },
        "1141 rel_bound status 0 [5 1 1 30 9 orders full] [6 2 1 40 0 stock ]"},
       {"queue updates ceased", 1, false, 1128,
-       [&] {
-         int status = -5;
-         int result = cfCeaseQueueUpdates(Name(), &status);
-         return Result(result, status);
-       },
-       "result 0 status 0"},
+       [&] { return Called([&](int* s) { return cfCeaseQueueUpdates(Name(), s); }); }, "result 0 status 0"},
       {"backup cancelled", 1, false, 1130,
-       [&] {
-         int status = -5;
-         int result = cfCancelBar(Name(), BarValue(500), &status);
-         return Result(result, status);
-       },
-       "result 0 status 0"},
+       [&] { return Called([&](int* s) { return cfCancelBar(Name(), BarValue(500), s); }); }, "result 0 status 0"},
       {"history", 1, false, 1132,
        [&] {
          BackupHistory* history = nullptr;
@@ -209,12 +185,7 @@ TEST_F(BackupReportsBoundaryTest, BackupRepliesAndPushesGiveTheSameOutcomeInAnyS
       {"automatic log backup", 1, false, 1139,
        [&] { return Value([&](int* v, int* s) { return cfQueryAutoLogBackup(Name(), v, s); }); }, "value 3"},
       {"automatic log backup set", 1, false, 1141,
-       [&] {
-         int status = -5;
-         int result = cfSetAutoLogBackup(Name(), 3, &status);
-         return Result(result, status);
-       },
-       "result 0 status 0"},
+       [&] { return Called([&](int* s) { return cfSetAutoLogBackup(Name(), 3, s); }); }, "result 0 status 0"},
       {"critical file asked", 1, false, 1136, [&] { return CopyCriticalFiles(); },
        "result 0 status 0 1139 3 0 1:same 2:same 3:same"},
       {"critical file chunk pushed", 1, true, 1138, [&] { return CopyCriticalFiles(); }, "1:same 2:same 3:same"},

@@ -6,6 +6,7 @@
 #include "agent/core/update_codes.h"
 #include "agent/core/wire.h"
 #include "boundary_fixture.h"
+#include "eventually.h"
 #include "payload_bytes.h"
 
 namespace {
@@ -44,7 +45,7 @@ class CoreBoundaryTest : public BoundaryTest {
     sim_.Push(kPushHeartbeat, name_, agentsim::Ints({7}));
     // A pushed message behind the heartbeat shows when it has been read.
     sim_.Push(1011, name_, agentsim::Ints({0, 0}));
-    Eventually([&] { return Interval() == 7; });
+    Eventually([&] { return Interval() == 7; }, 5000);
     return "interval " + std::to_string(Interval());
   }
 
@@ -56,11 +57,6 @@ class CoreBoundaryTest : public BoundaryTest {
     seen += " connected " + std::to_string(TheAgent()->servers.Find(Name()) != nullptr);
     ConnectedAs(clientType_);
     return seen;
-  }
-
-  template <class Condition>
-  static void Eventually(Condition condition) {
-    for (ULONGLONG deadline = GetTickCount64() + 5000; !condition() && GetTickCount64() < deadline;) Sleep(5);
   }
 };
 

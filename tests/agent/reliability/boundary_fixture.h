@@ -28,8 +28,8 @@
 // One message kind.
 struct Kind {
   std::string name;
-  int clientType;     // the console's type for the row (1 or 4)
-  bool pushed;        // false: the reply to requests of `code`; true: pushes of `code`
+  int clientType;  // the console's type for the row (1 or 4)
+  bool pushed;     // false: the reply to requests of `code`; true: pushes of `code`
   int32_t code;
   std::function<std::string()> run;  // brings the message once: what the console saw
   std::string expected;              // words the unsplit outcome must hold (it is no failure)
@@ -80,9 +80,7 @@ class BoundaryTest : public ConnectFixture {
     ASSERT_EQ(0, cfConnectToServer(name_.c_str(), &status, 2)) << status;
   }
 
-  int SizeOf(const Kind& kind) {
-    return kind.pushed ? sim_.LastPushSize(kind.code) : sim_.LastReplySize(kind.code);
-  }
+  int SizeOf(const Kind& kind) { return kind.pushed ? sim_.LastPushSize(kind.code) : sim_.LastReplySize(kind.code); }
   void Fault(const Kind& kind, const agentsim::Faults& faults) {
     sim_.ClearCodeFaults();
     if (kind.pushed)
@@ -122,6 +120,22 @@ class BoundaryTest : public ConnectFixture {
   }
 
   const char* Name() const { return name_.c_str(); }
+
+  // A call that gives only its result and status.
+  template <class Call>
+  static std::string Called(Call call) {
+    int status = -5;
+    int result = call(&status);
+    return Result(result, status);
+  }
+  // A cooperative lock asked for: granted, or refused with the holder's names.
+  template <class Lock>
+  std::string LockText(Lock lock) {
+    char* user = nullptr;
+    char* machine = nullptr;
+    return Called([&](int* status) { return lock(Name(), &user, &machine, status); }) + " holder " +
+           (user ? user : "-") + "@" + (machine ? machine : "-");
+  }
 
   agentsim::ServicesModel services_;
   agentsim::StorageModel storage_;

@@ -56,20 +56,6 @@ class MonitoringBoundaryTest : public BoundaryTest {
     alertsWindow_.Drain();
     return text;
   }
-  // A lock of the engine state or the alert setups, free or held by another.
-  template <class Lock>
-  std::string LockText(Lock lock) {
-    char* user = nullptr;
-    char* machine = nullptr;
-    int status = -5;
-    int result = lock(Name(), &user, &machine, &status);
-    return Result(result, status) + " holder " + (user ? user : "-") + "@" + (machine ? machine : "-");
-  }
-  static std::string StatusOnly(int (*call)(const char*, int*), const char* name) {
-    int status = -5;
-    int result = call(name, &status);
-    return Result(result, status);
-  }
   std::string Setups() {
     AlertSetupArray* setups = nullptr;
     int status = -5;
@@ -124,10 +110,10 @@ TEST_F(MonitoringBoundaryTest, EngineStateRepliesAndPushesGiveTheSameOutcomeInAn
          return LockText(cfLockEngineStateChange);
        },
        "status 6028 holder bob@box"},
-      {"engine lock released", 1, false, 1008, [&] { return StatusOnly(cfUnlockEngineStateChange, Name()); },
-       "result 0 status 0"},
-      {"engine state updates ceased", 1, false, 1002, [&] { return StatusOnly(cfCeaseEngineStateUpdates, Name()); },
-       "result 0 status 0"},
+      {"engine lock released", 1, false, 1008,
+       [&] { return Called([&](int* s) { return cfUnlockEngineStateChange(Name(), s); }); }, "result 0 status 0"},
+      {"engine state updates ceased", 1, false, 1002,
+       [&] { return Called([&](int* s) { return cfCeaseEngineStateUpdates(Name(), s); }); }, "result 0 status 0"},
   });
 }
 
@@ -143,8 +129,8 @@ TEST_F(MonitoringBoundaryTest, UserAndSessionRepliesAndPushesGiveTheSameOutcomeI
          return seen;
        },
        "[ann,b\xc3\xa9la,cy] status 0"},
-      {"user updates ceased", 1, false, 1014, [&] { return StatusOnly(cfCeaseConnectedUserUpdates, Name()); },
-       "result 0 status 0"},
+      {"user updates ceased", 1, false, 1014,
+       [&] { return Called([&](int* s) { return cfCeaseConnectedUserUpdates(Name(), s); }); }, "result 0 status 0"},
       {"sessions acquired", 1, false, 1020,
        [&] {
          ResetSessions();
@@ -190,8 +176,8 @@ TEST_F(MonitoringBoundaryTest, UserAndSessionRepliesAndPushesGiveTheSameOutcomeI
          return Result(result, status);
        },
        "result 0 status 0"},
-      {"session updates ceased", 1, false, 1023, [&] { return StatusOnly(cfCeaseSessionsUpdates, Name()); },
-       "result 0 status 0"},
+      {"session updates ceased", 1, false, 1023,
+       [&] { return Called([&](int* s) { return cfCeaseSessionsUpdates(Name(), s); }); }, "result 0 status 0"},
   });
 }
 
@@ -228,8 +214,8 @@ TEST_F(MonitoringBoundaryTest, AlertRepliesAndPushesGiveTheSameOutcomeInAnySegme
          return Result(result, status);
        },
        "result 0 status 0"},
-      {"alert updates ceased", 1, false, 1037, [&] { return StatusOnly(cfCeaseAlertUpdates, Name()); },
-       "result 0 status 0"},
+      {"alert updates ceased", 1, false, 1037,
+       [&] { return Called([&](int* s) { return cfCeaseAlertUpdates(Name(), s); }); }, "result 0 status 0"},
       {"alert setups", 1, false, 1041, [&] { return Setups(); }, "setup 1001 1 7 2 'notify.exe' [ann,bob]"},
       {"setup lock granted", 1, false, 1038,
        [&] {
@@ -253,8 +239,8 @@ TEST_F(MonitoringBoundaryTest, AlertRepliesAndPushesGiveTheSameOutcomeInAnySegme
          return Result(result, status);
        },
        "result 0 status 0"},
-      {"setup lock released", 1, false, 1042, [&] { return StatusOnly(cfUnlockAlertSetup, Name()); },
-       "result 0 status 0"},
+      {"setup lock released", 1, false, 1042,
+       [&] { return Called([&](int* s) { return cfUnlockAlertSetup(Name(), s); }); }, "result 0 status 0"},
       {"a program name validated", 1, false, 1048,
        [&] {
          char program[] = "backup.exe";

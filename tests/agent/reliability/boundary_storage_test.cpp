@@ -40,14 +40,6 @@ class StorageBoundaryTest : public BoundaryTest {
     int status = 0;
     return cfSnapshotDrives(Name(), &drives, &status) > 0 ? drives->GetAt(0) : nullptr;
   }
-  template <class Lock>
-  std::string LockText(Lock lock) {
-    char* user = nullptr;
-    char* machine = nullptr;
-    int status = -5;
-    int result = lock(Name(), &user, &machine, &status);
-    return Result(result, status) + " holder " + (user ? user : "-") + "@" + (machine ? machine : "-");
-  }
 };
 
 TEST_F(StorageBoundaryTest, SpaceAndStorageListsGiveTheSameOutcomeInAnySegments) {
@@ -79,12 +71,7 @@ TEST_F(StorageBoundaryTest, SpaceAndStorageListsGiveTheSameOutcomeInAnySegments)
        },
        "result 0 status 0"},
       {"space updates ceased", 4, false, 1053,
-       [&] {
-         int status = -5;
-         int result = cfCeaseSpaceUpdates(Name(), &status);
-         return Result(result, status);
-       },
-       "result 0 status 0"},
+       [&] { return Called([&](int* s) { return cfCeaseSpaceUpdates(Name(), s); }); }, "result 0 status 0"},
       {"databases of a space", 4, false, 1070,
        [&] {
          AcquireSpaces();
@@ -127,12 +114,7 @@ TEST_F(StorageBoundaryTest, ChangesAndTheLockGiveTheSameOutcomeInAnySegments) {
        },
        "status 6073 holder bob@far-desk"},
       {"lock released", 4, false, 1051,
-       [&] {
-         int status = -5;
-         int result = cfUnlockSpaceStorageChanges(Name(), &status);
-         return Result(result, status);
-       },
-       "result 0 status 0"},
+       [&] { return Called([&](int* s) { return cfUnlockSpaceStorageChanges(Name(), s); }); }, "result 0 status 0"},
       {"a space added", 4, false, 1101,
        [&] {
          AcquireSpaces();

@@ -17,6 +17,7 @@
 #include "log_tail.h"
 #include "lost_server_window.h"
 #include "matrix_slice.h"
+#include "peer_faults.h"
 #include "transport_settings.h"
 
 namespace {
@@ -31,9 +32,9 @@ using agentsim::Simulator;
 constexpr DWORD kLimitMs = 300;
 
 // The sizes of the set-up's messages on the wire.
-constexpr int kAnnouncementBytes = 4;          // "3000" to "3099"
-constexpr int kLoginRequestBytes = 27 + 76;    // header, user field, encoded password and NUL
-constexpr int kLoginReplyBytes = 27 + 8;       // header, status, 9999
+constexpr int kAnnouncementBytes = 4;        // "3000" to "3099"
+constexpr int kLoginRequestBytes = 27 + 76;  // header, user field, encoded password and NUL
+constexpr int kLoginReplyBytes = 27 + 8;     // header, status, 9999
 constexpr int kHandshakeRequestBytes = 27 + 53;
 constexpr int kHandshakeReplyBytes = 27 + 93;
 // The number of each request on a session (0: the announcement).
@@ -62,31 +63,15 @@ struct Row {
 // A peer that hangs up after reading k bytes of message number `message`.
 Row ReadsThenHangsUp(const std::string& what, int message, int k, std::vector<Failure> failures = kHungUp) {
   return Row{what + ": the peer hangs up after reading " + std::to_string(k) + " bytes",
-             [=](Simulator& sim) { sim.SetReadFault(ReadFault{message, k}); }, failures};
+             [=](Simulator& sim) {
+               sim.SetReadFault(ReadFault{message, k});
+             },
+             failures};
 }
 
 Row ReplyFault(const std::string& what, int32_t requestCode, const std::string& fault, Faults faults,
                std::vector<Failure> failures) {
   return Row{what + ": " + fault, [=](Simulator& sim) { sim.SetReplyFaults(requestCode, faults); }, failures};
-}
-
-Faults HangUpAfter(int k) {
-  Faults faults;
-  faults.hangUpAfter = k;
-  return faults;
-}
-
-Faults FalseLength(int32_t length) {
-  Faults faults;
-  faults.falseLength = true;
-  faults.length = length;
-  return faults;
-}
-
-Faults Garbage() {
-  Faults faults;
-  faults.replacement = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n";
-  return faults;
 }
 
 // The faults of one reply: hang-ups after every k of the slice (up to and with
@@ -101,7 +86,8 @@ std::vector<Row> ReplyRows(const std::string& what, int32_t requestCode, int len
                      [=](Simulator& sim) { sim.Handle(requestCode, [](const Request&) { return Reply::Silence(); }); },
                      {kTimedOut}});
   rows.push_back(ReplyFault(what, requestCode, "a negative length", FalseLength(-1), {kBadLength}));
-  rows.push_back(ReplyFault(what, requestCode, "a length beyond the largest message", FalseLength(0x7FFFFFF0), {kBadLength}));
+  rows.push_back(
+      ReplyFault(what, requestCode, "a length beyond the largest message", FalseLength(0x7FFFFFF0), {kBadLength}));
   rows.push_back(ReplyFault(what, requestCode, "a length beyond the bytes sent", FalseLength(length), {kTimedOut}));
   rows.push_back(ReplyFault(what, requestCode, "a length too short for a status", FalseLength(2), {kTooShort}));
   rows.push_back(ReplyFault(what, requestCode, "bytes that are no message", Garbage(), {kBadLength}));
@@ -117,8 +103,8 @@ std::vector<Row> RequestRows(const std::string& what, int message, int length) {
 class ConnectFaultsTest : public FreshPeerTest {
  protected:
   ConnectFaultsTest() : FreshPeerTest("rel_connect", "2130706433") {
-    settings_.Set("ReplyTimeoutMs", kLimitMs);
-    settings_.Set("CallbackTimeoutMs", kLimitMs);
+    settings_.SetDword("ReplyTimeoutMs", kLimitMs);
+    settings_.SetDword("CallbackTimeoutMs", kLimitMs);
   }
 
   // The row's connect fails with one of its failures and leaves nothing.
@@ -142,15 +128,16 @@ class ConnectFaultsTest : public FreshPeerTest {
     for (const Row& row : rows) ExpectFails(row);
   }
 
-  TransportSettings settings_;
+  RegistryGuard settings_{HKEY_LOCAL_MACHINE, kTransportSettingsKey};
 };
 
 TEST_F(ConnectFaultsTest, TheAnnouncementAndTheCallBack) {
   std::vector<Row> rows;
   for (int k = 0; k <= kAnnouncementBytes; ++k) rows.push_back(ReadsThenHangsUp("announcement", 0, k, {kNoCallBack}));
-  rows.push_back(Row{"call-back: never comes", [](Simulator& sim) { sim.SetCallBack(CallBack::kNever); }, {kNoCallBack}});
-  rows.push_back(Row{"announcement: never read",
-                     [](Simulator& sim) { sim.SetExpectAnnouncement(false); }, {kNoCallBack}});
+  rows.push_back(
+      Row{"call-back: never comes", [](Simulator& sim) { sim.SetCallBack(CallBack::kNever); }, {kNoCallBack}});
+  rows.push_back(
+      Row{"announcement: never read", [](Simulator& sim) { sim.SetExpectAnnouncement(false); }, {kNoCallBack}});
   // The update connection's end is no failure of its own while the set-up runs.
   rows.push_back(Row{"call-back: hangs up at once, and the login reply never comes",
                      [](Simulator& sim) {
@@ -166,8 +153,8 @@ TEST_F(ConnectFaultsTest, TheAnnouncementAndTheCallBack) {
 TEST_F(ConnectFaultsTest, AServerThatHangsUpAsTheSetUpEndsIsLostAtOnce) {
   std::vector<Row> rows = {
       {"call-back: hangs up at once", [](Simulator& sim) { sim.SetCallBack(CallBack::kHangUp); }, {}},
-      ReplyFault("handshake reply", 2008, "the peer hangs up after the whole reply",
-                 HangUpAfter(kHandshakeReplyBytes), {}),
+      ReplyFault("handshake reply", 2008, "the peer hangs up after the whole reply", HangUpAfter(kHandshakeReplyBytes),
+                 {}),
   };
   LostServerWindow window;
   for (const Row& row : rows) {

@@ -19,6 +19,7 @@
 #include "log_tail.h"
 #include "lost_server_window.h"
 #include "payload_bytes.h"
+#include "peer_faults.h"
 #include "services_model.h"
 #include "transport_settings.h"
 
@@ -33,19 +34,6 @@ constexpr DWORD kReplyLimitMs = 1000;
 const char kHungUp[] = "Receive fails for async socket, Winsock Error = 10054";
 const char kBadLength[] = "Receive fails for async socket, Winsock Error = 10040";
 
-Faults HangUpAfter(int k) {
-  Faults faults;
-  faults.hangUpAfter = k;
-  return faults;
-}
-
-Faults FalseLength(int32_t length) {
-  Faults faults;
-  faults.falseLength = true;
-  faults.length = length;
-  return faults;
-}
-
 std::vector<std::string> Messages(const LogTail& tail) {
   std::vector<std::string> messages;
   for (const std::string& line : tail.Lines()) messages.push_back(MessageOf(line));
@@ -55,7 +43,7 @@ std::vector<std::string> Messages(const LogTail& tail) {
 class ConnectedFaultsTest : public FreshPeerTest {
  protected:
   ConnectedFaultsTest() : FreshPeerTest("rel_faults", "017700000001") {
-    settings_.Set("ReplyTimeoutMs", kReplyLimitMs);
+    settings_.SetDword("ReplyTimeoutMs", kReplyLimitMs);
   }
 
   // Connected without a login as a console of that type.
@@ -73,12 +61,13 @@ class ConnectedFaultsTest : public FreshPeerTest {
   // counted.
   class Pusher {
    public:
-    Pusher(Simulator& sim, const std::string& name) : thread_([this, &sim, name] {
-        for (int state = 0; !stop_; ++state) {
-          sim.Push(1004, name, agentsim::Ints({0, state % 50}));
-          Sleep(5);
-        }
-      }) {}
+    Pusher(Simulator& sim, const std::string& name)
+        : thread_([this, &sim, name] {
+            for (int state = 0; !stop_; ++state) {
+              sim.Push(1004, name, agentsim::Ints({0, state % 50}));
+              Sleep(5);
+            }
+          }) {}
     ~Pusher() {
       stop_ = true;
       thread_.join();
@@ -89,7 +78,7 @@ class ConnectedFaultsTest : public FreshPeerTest {
     std::thread thread_;
   };
 
-  TransportSettings settings_;
+  RegistryGuard settings_{HKEY_LOCAL_MACHINE, kTransportSettingsKey};
 };
 
 // The update connection's faults: each loses the server, announced at once
@@ -104,33 +93,41 @@ TEST_F(ConnectedFaultsTest, AFaultOfTheUpdateConnectionLosesTheServerAndItsAnnou
   } rows[] = {
       {"the peer hangs up between messages", [](Simulator& sim, const std::string&) { sim.HangUp(); }, {kHungUp}, 3000},
       {"the peer hangs up inside a header",
-       [](Simulator& sim, const std::string& name) { sim.Push(1004, name, agentsim::Ints({0, 5}), HangUpAfter(10)); },
-       {kHungUp}, 3000},
+       [](Simulator& sim, const std::string& name) {
+         sim.Push(1004, name, agentsim::Ints({0, 5}), HangUpAfter(10));
+       },
+       {kHungUp},
+       3000},
       {"the peer hangs up inside a payload",
-       [](Simulator& sim, const std::string& name) { sim.Push(1004, name, agentsim::Ints({0, 5}), HangUpAfter(30)); },
-       {kHungUp}, 3000},
+       [](Simulator& sim, const std::string& name) {
+         sim.Push(1004, name, agentsim::Ints({0, 5}), HangUpAfter(30));
+       },
+       {kHungUp},
+       3000},
       {"a negative length",
-       [](Simulator& sim, const std::string& name) { sim.Push(1004, name, agentsim::Ints({0, 5}), FalseLength(-5)); },
-       {kBadLength}, 3000},
+       [](Simulator& sim, const std::string& name) {
+         sim.Push(1004, name, agentsim::Ints({0, 5}), FalseLength(-5));
+       },
+       {kBadLength},
+       3000},
       {"a length beyond the largest message",
        [](Simulator& sim, const std::string& name) {
          sim.Push(1004, name, agentsim::Ints({0, 5}), FalseLength(0x7FFFFFF0));
        },
-       {kBadLength}, 3000},
+       {kBadLength},
+       3000},
       {"bytes that are no message",
-       [](Simulator& sim, const std::string& name) {
-         Faults garbage;
-         garbage.replacement = "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\n\r\n";
-         sim.Push(1004, name, "", garbage);
-       },
-       {kBadLength}, 3000},
+       [](Simulator& sim, const std::string& name) { sim.Push(1004, name, "", Garbage()); },
+       {kBadLength},
+       3000},
       // The heartbeats behind the false length are read as its payload: the
       // stream is out of step, and the watchdog sees the silence.
       {"a length beyond the bytes sent, heartbeats going on",
        [](Simulator& sim, const std::string& name) {
          sim.Push(1004, name, agentsim::Ints({0, 5}), FalseLength(100000));
        },
-       {}, 9000},
+       {},
+       9000},
       {"the heartbeat stops", [](Simulator& sim, const std::string&) { sim.StopHeartbeats(); }, {}, 9000},
   };
   LostServerWindow window;

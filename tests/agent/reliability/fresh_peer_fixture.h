@@ -16,6 +16,7 @@
 #include "agent/core/process_objects.h"
 #include "agent/core/update_threads.h"
 #include "agent/core/wire.h"
+#include "eventually.h"
 #include "process_census.h"
 #include "server_identity.h"
 #include "simulator.h"
@@ -80,8 +81,7 @@ class FreshPeerTest : public testing::Test {
 
   // Runs act(peer) against a peer prepared so, between two censuses taken while
   // no simulator runs, which must be equal; then a healthy round.
-  void RunCase(const std::string& label, const Prepare& prepare,
-               const std::function<void(agentsim::Simulator&)>& act) {
+  void RunCase(const std::string& label, const Prepare& prepare, const std::function<void(agentsim::Simulator&)>& act) {
     Census before = TakeCensus();
     {
       std::unique_ptr<agentsim::Simulator> peer = StartPeer(prepare);
@@ -113,17 +113,6 @@ class FreshPeerTest : public testing::Test {
   static int ServerCount() { return TheAgent()->servers.GetSize(); }
   static int ConnectionCount() { return TheAgent()->connections.GetSize(); }
   bool IsConnected() const { return TheAgent()->servers.Find(name_.c_str()) != nullptr; }
-
-  // Waits until the condition holds (checked every 5 ms); false after timeoutMs.
-  template <class Condition>
-  static bool Eventually(Condition condition, DWORD timeoutMs = 10000) {
-    ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (!condition()) {
-      if (GetTickCount64() > deadline) return false;
-      Sleep(5);
-    }
-    return true;
-  }
 
   static constexpr int32_t kHealthyPush = 4242;
 

@@ -15,7 +15,8 @@
 inline std::string ListText(const CStringArray* names) {
   if (!names) return "none";
   std::string text = "[";
-  for (int i = 0; i < names->GetSize(); ++i) text += std::string(i ? "," : "") + static_cast<const char*>(names->GetAt(i));
+  for (int i = 0; i < names->GetSize(); ++i)
+    text += std::string(i ? "," : "") + static_cast<const char*>(names->GetAt(i));
   return text + "]";
 }
 
@@ -87,9 +88,7 @@ inline std::string NotificationText(const MSG& msg, bool rawEngineState) {
   out << msg.message;
   const char* name = rawEngineState ? nullptr : reinterpret_cast<const char*>(msg.wParam);
   switch (msg.message) {
-    case WM_DBSERVER_DISCONNECTED:
-      out << " lost " << name;
-      break;
+    case WM_DBSERVER_DISCONNECTED: out << " lost " << name; break;
     case kNotifyEngineState:
     case kNotifyEngineStateChange:
       if (rawEngineState) {
@@ -149,14 +148,9 @@ inline std::string NotificationText(const MSG& msg, bool rawEngineState) {
           << ReportFileText(r->GetTemporaryName());
       break;
     }
-    case kNotifyBackupProgress:
-      out << " " << msg.wParam << " " << msg.lParam;
-      break;
-    case kNotifyBackupQueue:
-      out << " " << name << " status " << msg.lParam;
-      break;
-    default:
-      out << " ?";
+    case kNotifyBackupProgress: out << " " << msg.wParam << " " << msg.lParam; break;
+    case kNotifyBackupQueue: out << " " << name << " status " << msg.lParam; break;
+    default: out << " ?";
   }
   return out.str();
 }

@@ -7,8 +7,8 @@
 // mutex (for a static one, the process) lives, whereas the agent makes none
 // per connection or call.
 #pragma once
-#include <windows.h>
 #include <tlhelp32.h>
+#include <windows.h>
 #include <winternl.h>
 
 #include <algorithm>

@@ -12,11 +12,11 @@
 #include <iterator>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "child_process.h"
 #include "connect_fixture.h"
+#include "dialog_wait.h"
 
 namespace {
 
@@ -69,57 +69,6 @@ void ReadTree(HKEY root, const std::wstring& path, std::string* out) {
   RegCloseKey(key);
 }
 
-struct ChildRun {
-  DWORD exitCode = 0xFFFFFFFF;
-  std::string output;
-};
-
-// Runs the console process with its standard output read into the result,
-// while play() acts as its user.
-ChildRun RunConsole(const std::string& commandLine, const std::function<void()>& play) {
-  ChildRun run;
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE readEnd = nullptr, writeEnd = nullptr;
-  if (!CreatePipe(&readEnd, &writeEnd, &inherit, 0)) return run;
-  SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdOutput = writeEnd;
-  startup.hStdError = writeEnd;
-  startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
-  PROCESS_INFORMATION process{};
-  std::string line = commandLine;
-  BOOL started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-  CloseHandle(writeEnd);
-  if (!started) {
-    CloseHandle(readEnd);
-    return run;
-  }
-  std::thread reader([&] {
-    char buffer[4096];
-    DWORD got = 0;
-    while (ReadFile(readEnd, buffer, sizeof buffer, &got, nullptr) && got > 0) run.output.append(buffer, got);
-  });
-  if (play) play();
-  if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 99);
-  GetExitCodeProcess(process.hProcess, &run.exitCode);
-  reader.join();
-  CloseHandle(readEnd);
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  return run;
-}
-
-HWND WaitForDialog(const char* caption) {
-  for (int i = 0; i < 1500; ++i) {
-    HWND window = FindWindowA("#32770", caption);
-    if (window && IsWindowVisible(window)) return window;
-    Sleep(20);
-  }
-  return nullptr;
-}
-
 class SecretsTest : public ConnectFixture {
  protected:
   SecretsTest() : ConnectFixture("rel_secret", "127.0.1"), password_(FreshPassword(1)), wrong_(FreshPassword(2)) {
@@ -141,12 +90,12 @@ class SecretsTest : public ConnectFixture {
   // The user at the login dialog: a wrong password (its refusal dismissed),
   // then the right one, saved for future sessions.
   void PlayTheUser() {
-    HWND dialog = WaitForDialog("User Login");
+    HWND dialog = WaitForDialog("User Login", 30000);
     ASSERT_NE(nullptr, dialog);
     SendDlgItemMessageA(dialog, 1080, WM_SETTEXT, 0, reinterpret_cast<LPARAM>("dbadmin"));
     SendDlgItemMessageA(dialog, 1081, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(wrong_.c_str()));
     PostMessageA(dialog, WM_COMMAND, IDOK, 0);
-    HWND refusal = WaitForDialog("User Login Failure");
+    HWND refusal = WaitForDialog("User Login Failure", 30000);
     ASSERT_NE(nullptr, refusal);
     PostMessageA(refusal, WM_COMMAND, IDOK, 0);
     for (int i = 0; i < 250 && IsWindow(refusal); ++i) Sleep(20);
@@ -171,7 +120,7 @@ TEST_F(SecretsTest, NoPasswordInTheLogTheRegistryOrOnTheWireAndNoneLeftInTheCons
   identity_.offersHandshake = false;
   Reinstall();
   SaveLogin("dbadmin", password_.c_str(), "p");
-  ChildRun saved = RunConsole(ConsoleCommand(2), nullptr);
+  ChildRun saved = RunWithOutput(ConsoleCommand(2), nullptr);
   EXPECT_NE(std::string::npos, saved.output.find("connect 0 status 0,")) << saved.output;
   EXPECT_EQ(0u, saved.exitCode) << "copies of the password left in memory:\n" << saved.output;
 
@@ -179,7 +128,7 @@ TEST_F(SecretsTest, NoPasswordInTheLogTheRegistryOrOnTheWireAndNoneLeftInTheCons
   identity_.offersHandshake = true;
   Reinstall();
   VdrlRegNetrcRemove(host_.c_str());
-  ChildRun dialog = RunConsole(ConsoleCommand(0), [&] { PlayTheUser(); });
+  ChildRun dialog = RunWithOutput(ConsoleCommand(0), [&] { PlayTheUser(); });
   EXPECT_NE(std::string::npos, dialog.output.find("connect 0 status 0,")) << dialog.output;
   EXPECT_EQ(0u, dialog.exitCode) << "copies of the password left in memory:\n" << dialog.output;
   EXPECT_NE(std::string::npos, dialog.output.find("hit ANSI")) << "the search finds the copy the agent keeps:\n"

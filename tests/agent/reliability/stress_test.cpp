@@ -25,6 +25,7 @@
 #include "console_window.h"
 #include "lost_server_window.h"
 #include "payload_bytes.h"
+#include "peer_faults.h"
 #include "process_census.h"
 #include "services_model.h"
 #include "transport_settings.h"
@@ -94,11 +95,10 @@ struct ThreadState {
 
 class StressTest : public testing::Test {
  protected:
-  StressTest()
-      : seed_(Setting("ADMAGENT_STRESS_SEED", 20261221)), seconds_(Setting("ADMAGENT_STRESS_SECONDS", 12)) {
+  StressTest() : seed_(Setting("ADMAGENT_STRESS_SEED", 20261221)), seconds_(Setting("ADMAGENT_STRESS_SECONDS", 12)) {
     identity_.users["dbadmin"] = agentsim::Account{"s3cret"};
-    settings_.Set("ReplyTimeoutMs", kReplyLimitMs);
-    settings_.Set("CallbackTimeoutMs", kReplyLimitMs);
+    settings_.SetDword("ReplyTimeoutMs", kReplyLimitMs);
+    settings_.SetDword("CallbackTimeoutMs", kReplyLimitMs);
     for (int i = 0; i < kServers; ++i) names_.push_back("rel_stress" + std::to_string(i));
   }
   void SetUp() override {
@@ -141,7 +141,7 @@ class StressTest : public testing::Test {
   std::vector<std::string> names_;
   std::vector<std::unique_ptr<Peer>> peers_;
   agentsim::ServerIdentity identity_;
-  TransportSettings settings_;
+  RegistryGuard settings_{HKEY_LOCAL_MACHINE, kTransportSettingsKey};
   const DWORD seed_;
   const DWORD seconds_;
 
@@ -275,13 +275,7 @@ void StressTest::InjectFault(std::mt19937& rng) {
       });
       break;
     }
-    default: {
-      agentsim::Faults lie;
-      lie.falseLength = true;
-      lie.length = -3;
-      peer.sim.Push(1004, peer.name, agentsim::Ints({0, 1}), lie);
-      break;
-    }
+    default: peer.sim.Push(1004, peer.name, agentsim::Ints({0, 1}), FalseLength(-3)); break;
   }
   ++faults_;
   faulter_.Done();
@@ -300,7 +294,8 @@ void StressTest::Watch() {
 
 void StressTest::ReportStuck(const char* who) {
   ULONGLONG now = GetTickCount64();
-  printf("stress: %s made no progress for %llu ms, seed=%lu: deadlocked\n", who, kStuckMs, static_cast<unsigned long>(seed_));
+  printf("stress: %s made no progress for %llu ms, seed=%lu: deadlocked\n", who, kStuckMs,
+         static_cast<unsigned long>(seed_));
   auto print = [now](const char* role, const ThreadState& state) {
     printf("  %-18s %s (server %d), idle %llu ms, %ld operations\n", role, state.doing.load(), state.server.load(),
            now - state.progressAt.load(), state.operations.load());
@@ -375,12 +370,13 @@ TEST_F(StressTest, BusyConsolesAndBadServersEndWithoutACrashADeadlockOrALeak) {
   peers_.clear();
   Census after = TakeCensus();
 
-  printf("stress: seed=%lu seconds=%lu consoles=%d servers=%d operations=%ld connects=%ld failed_calls=%ld "
-         "faults=%ld pushes=%ld lost=%ld handles=%u/%u threads=%u/%u\n",
-         static_cast<unsigned long>(seed_), static_cast<unsigned long>(seconds_), kConsoles, kServers, operations,
-         connects_.load(), failures_.load(), faults_.load(), pushes_.load(), lost,
-         static_cast<unsigned>(before.handles.size()), static_cast<unsigned>(after.handles.size()),
-         static_cast<unsigned>(before.threads.size()), static_cast<unsigned>(after.threads.size()));
+  printf(
+      "stress: seed=%lu seconds=%lu consoles=%d servers=%d operations=%ld connects=%ld failed_calls=%ld "
+      "faults=%ld pushes=%ld lost=%ld handles=%u/%u threads=%u/%u\n",
+      static_cast<unsigned long>(seed_), static_cast<unsigned long>(seconds_), kConsoles, kServers, operations,
+      connects_.load(), failures_.load(), faults_.load(), pushes_.load(), lost,
+      static_cast<unsigned>(before.handles.size()), static_cast<unsigned>(after.handles.size()),
+      static_cast<unsigned>(before.threads.size()), static_cast<unsigned>(after.threads.size()));
   EXPECT_EQ(before, after) << Difference(before, after);
   EXPECT_EQ(0, TheAgent()->servers.GetSize());
   EXPECT_EQ(0, TheAgent()->connections.GetSize());

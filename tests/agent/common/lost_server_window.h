@@ -1,4 +1,4 @@
-// A console window (message-only, on the test thread) that the agent tells
+// A console window on the display (of the test thread) that the agent tells
 // about lost servers, for as long as it lives.
 #pragma once
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 class LostServerWindow {
  public:
   LostServerWindow() {
-    window_.Attach(CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr));
+    EXPECT_TRUE(window_.CreateEx(0, "STATIC", "lost servers", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr));
     cfSetWindowForDisconnectNotification(&window_);
   }
   ~LostServerWindow() {
@@ -21,16 +21,20 @@ class LostServerWindow {
     std::string name;
     while (WaitLost(&name, 0)) {
     }
-    DestroyWindow(window_.Detach());
+    window_.DestroyWindow();
   }
-  LostServerWindow(const LostServerWindow&) = delete;
-  LostServerWindow& operator=(const LostServerWindow&) = delete;
 
   CWnd* Get() { return &window_; }
-  // Waits for a 1145 and gives its name (the copy is freed as a console frees it).
+
+  // Pumps the window's messages until one of that number arrives; false when
+  // none came within timeoutMs.
+  bool WaitFor(UINT message, MSG* got, DWORD timeoutMs) {
+    return PumpUntil(window_.m_hWnd, message, got, timeoutMs, Dispatch);
+  }
+  // Waits for a 1145: its name (the copy is freed as the window must free it).
   bool WaitLost(std::string* name, DWORD timeoutMs) {
     MSG msg;
-    if (!PumpUntil(window_.GetSafeHwnd(), WM_DBSERVER_DISCONNECTED, &msg, timeoutMs, Dispatch)) return false;
+    if (!WaitFor(WM_DBSERVER_DISCONNECTED, &msg, timeoutMs)) return false;
     char* copy = reinterpret_cast<char*>(msg.wParam);
     *name = copy;
     EXPECT_EQ(0, msg.lParam);
