@@ -14,12 +14,7 @@ class RegistryGuard {
     RegCreateKeyExA(root, path, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key_, nullptr);
   }
   ~RegistryGuard() {
-    for (const auto& [name, old] : saved_) {
-      if (old)
-        Write(name.c_str(), old->type, old->data);
-      else
-        RegDeleteValueA(key_, name.c_str());
-    }
+    Restore();
     RegCloseKey(key_);
   }
   RegistryGuard(const RegistryGuard&) = delete;
@@ -37,6 +32,16 @@ class RegistryGuard {
   void Remove(const char* name) {
     Save(name);
     RegDeleteValueA(key_, name);
+  }
+  // Puts back what was there now already (a test about to end its process).
+  void Restore() {
+    for (const auto& [name, old] : saved_) {
+      if (old)
+        Write(name.c_str(), old->type, old->data);
+      else
+        RegDeleteValueA(key_, name.c_str());
+    }
+    saved_.clear();
   }
 
  private:

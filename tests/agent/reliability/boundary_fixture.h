@@ -133,8 +133,8 @@ class BoundaryTest : public ConnectFixture {
   std::string LockText(Lock lock) {
     char* user = nullptr;
     char* machine = nullptr;
-    return Called([&](int* status) { return lock(Name(), &user, &machine, status); }) + " holder " +
-           (user ? user : "-") + "@" + (machine ? machine : "-");
+    std::string text = Called([&](int* status) { return lock(Name(), &user, &machine, status); });
+    return text + " holder " + (user ? user : "-") + "@" + (machine ? machine : "-");
   }
 
   agentsim::ServicesModel services_;

@@ -308,6 +308,7 @@ void StressTest::ReportStuck(const char* who) {
          TheAgent()->servers.GetSize());
   for (DWORD id : TakeOneCensus().threads) printf("  %s\n", ThreadOrigin(id).c_str());
   fflush(stdout);
+  settings_.Restore();
   TerminateProcess(GetCurrentProcess(), 3);
   for (;;) Sleep(1000);
 }
