@@ -128,10 +128,14 @@ int cfConnectToServer(const char* name, int* status, int mode) {
     Disconnect(name, &ignored);
     return -1;
   }
-  if (agent->handshakeAvailable == 1 && !server->Handshake(status)) {
+  // A handshake without a whole reply leaves a connection no request can use
+  // any more: that fails the set-up like a refusal.
+  if (agent->handshakeAvailable == 1 && (!server->Handshake(status) || connection->OutOfStep())) {
     Disconnect(name, &ignored);
     return -1;
   }
+  CSingleLock listed(agent->connections.Mutex());
+  connection->setUp = 1;
   return 0;
 }
 

@@ -15,7 +15,8 @@ enum ConnectMode {
 
 // Logs the connected server in by the mode: 0, or -1 with the status (the
 // Server Agent's refusal, 7042 no directory entry, 7043 dialog cancelled, 7041
-// no saved login usable without the dialog).
+// no saved login usable without the dialog, or the transport's failure of the
+// saved login, which ends the login without the dialog).
 AGENT_EXPORT int Login(const char* name, ServerConnection* connection, int* status, int mode);
 
 // Sends the login message with the encoded password; on success the server's

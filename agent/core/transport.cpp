@@ -188,6 +188,7 @@ ServerConnection::ServerConnection(const char* name)
       heartbeatInterval(999999),
       sinceHeartbeat(0),
       limits(ReadTransportLimits()),
+      setUp(0),
       receiverTag(0),
       updateClosed(0),
       heardAt(0),
@@ -303,6 +304,9 @@ int ServerConnection::Transact(int code, const void* payload, int length, char**
     return -1;
   }
   if (total < kHeaderSize + kStatusSize) {
+    // Every reply holds a status: this length is false, and what follows it
+    // would be taken for the next reply.
+    broken = 1;
     delete[] message;
     FailWithError(status, kStatusReceiveFailed, IDS_RECEIVE_SYNC_FAILED, WSAECONNRESET);
     return -1;

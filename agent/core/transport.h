@@ -53,6 +53,9 @@ class AGENT_API ServerConnection : public CObject {
   // Closes both sockets. A Transact running on another thread ends at once (and
   // fails); Close returns when it has.
   int Close();
+  // True once the request stream may be out of step (a reply that did not come
+  // whole in time, a hang-up, a false length): requests then fail at once.
+  bool OutOfStep() const { return broken != 0; }
 
   SOCKET updateSocket;    // accepted from the Server Agent; 0 until then
   char serverName[19];    // goes into the header of every request
@@ -62,6 +65,7 @@ class AGENT_API ServerConnection : public CObject {
   int sinceHeartbeat;     // milliseconds since the last heartbeat
   TransportLimits limits;
   // Kept by the update receiver thread, under the connection list's lock.
+  int setUp;             // 1 once its connection set-up has succeeded: only then is it polled
   unsigned receiverTag;  // the receiver's mark of this object; 0 until it first polls it
   int updateClosed;      // the update connection hung up or broke: no longer polled
   ULONGLONG heardAt;     // when the last heartbeat was read (or the receiver first saw it)

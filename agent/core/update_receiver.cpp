@@ -111,7 +111,10 @@ void Receiver::Snapshot(ConnectionList& list) {
   rotation %= static_cast<size_t>(count);
   for (int n = 0; n < count && polled.size() < FD_SETSIZE; ++n) {
     ServerConnection* connection = list.GetAt(static_cast<int>((rotation + n) % count));
-    if (connection->updateClosed || connection->updateSocket == 0 || connection->updateSocket == INVALID_SOCKET)
+    // A connection whose set-up runs is not read yet: what its Server Agent
+    // sends meanwhile waits, and a failing set-up is its own one failure.
+    if (!connection->setUp || connection->updateClosed || connection->updateSocket == 0 ||
+        connection->updateSocket == INVALID_SOCKET)
       continue;
     if (connection->receiverTag == 0) {
       if (++nextTag == 0) ++nextTag;  // 0 means "not seen yet"

@@ -17,48 +17,12 @@
 #include "agent/services/common/notifications.h"
 #include "agent/services/common/update_records.h"
 #include "framework/wnd.h"
+#include "lost_server_window.h"
 #include "services_model.h"
 #include "update_fixture.h"
 #include "window_pump.h"
 
 namespace {
-
-// A window on the display that the agent tells about lost servers.
-class NotifiedWindow {
- public:
-  NotifiedWindow() {
-    EXPECT_TRUE(window_.CreateEx(0, "STATIC", "lost servers", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr));
-    cfSetWindowForDisconnectNotification(&window_);
-  }
-  ~NotifiedWindow() {
-    cfSetWindowForDisconnectNotification(nullptr);
-    std::string name;
-    while (WaitLost(&name, 0)) {
-    }
-    window_.DestroyWindow();
-  }
-
-  CWnd* Get() { return &window_; }
-
-  // Pumps the window's messages until one of that number arrives; false when
-  // none came within timeoutMs.
-  bool WaitFor(UINT message, MSG* got, DWORD timeoutMs) {
-    return PumpUntil(window_.m_hWnd, message, got, timeoutMs, Dispatch);
-  }
-  // Waits for a 1145: its name (the copy is freed as the window must free it).
-  bool WaitLost(std::string* name, DWORD timeoutMs) {
-    MSG msg;
-    if (!WaitFor(WM_DBSERVER_DISCONNECTED, &msg, timeoutMs)) return false;
-    char* copy = reinterpret_cast<char*>(msg.wParam);
-    *name = copy;
-    EXPECT_EQ(0, msg.lParam);
-    delete[] copy;
-    return true;
-  }
-
- private:
-  CWnd window_;
-};
 
 class UpdateWindowTest : public UpdateTest {
  protected:
@@ -66,7 +30,7 @@ class UpdateWindowTest : public UpdateTest {
 };
 
 TEST_F(UpdateWindowTest, TheWatchdogAnnouncesAServerSilentForFourIntervals) {
-  NotifiedWindow window;
+  LostServerWindow window;
   Connect();
   sim_.StartHeartbeats(name_, 1);
   ASSERT_TRUE(Eventually([&] {
@@ -87,7 +51,7 @@ TEST_F(UpdateWindowTest, TheWatchdogAnnouncesAServerSilentForFourIntervals) {
 }
 
 TEST_F(UpdateWindowTest, HeartbeatsReadLateAfterAStalledReceiverStillCount) {
-  NotifiedWindow window;
+  LostServerWindow window;
   Connect();
   sim_.StartHeartbeats(name_, 1);
   auto interval = [&] {
@@ -117,7 +81,7 @@ TEST_F(UpdateWindowTest, AnnouncedIntervalsAtTheEdgesOfTheWatchdogsArithmetic) {
       {1073742, false},  // four thousand times this passes 2^32: no wrap to 704 ms
       {-1, false},       // read as unsigned: never
   };
-  NotifiedWindow window;
+  LostServerWindow window;
   for (const auto& c : cases) {
     Connect();
     std::string beat(4, '\0');
@@ -135,7 +99,7 @@ TEST_F(UpdateWindowTest, APushedEngineStateReachesTheSubscribedWindowThroughItsS
   cfSetClientType(1);
   Connect();
   cfSetClientType(0);
-  NotifiedWindow window;
+  LostServerWindow window;
   int state = 0;
   int status = 0;
   ASSERT_EQ(0, cfAcquireEngineState(name_.c_str(), window.Get(), &state, &status)) << status;
@@ -152,7 +116,7 @@ TEST_F(UpdateWindowTest, APushedEngineStateReachesTheSubscribedWindowThroughItsS
 }
 
 TEST_F(UpdateWindowTest, AGoingAwayIsAnnouncedForEachReferenceItReleases) {
-  NotifiedWindow window;
+  LostServerWindow window;
   Connect();
   ConnectAgain();
   ASSERT_TRUE(sim_.GoAway(name_));
@@ -168,7 +132,7 @@ TEST_F(UpdateWindowTest, AGoingAwayIsAnnouncedForEachReferenceItReleases) {
 }
 
 TEST_F(UpdateWindowTest, AHangUpIsAnnounced) {
-  NotifiedWindow window;
+  LostServerWindow window;
   Connect();
   sim_.HangUp();
   std::string lost;
@@ -178,7 +142,7 @@ TEST_F(UpdateWindowTest, AHangUpIsAnnounced) {
 }
 
 TEST_F(UpdateWindowTest, APushForAServerDisconnectedMeanwhileIsDestroyedWithoutEffect) {
-  NotifiedWindow window;
+  LostServerWindow window;
   Connect();
   ClientAgent* agent = TheAgent();
   {
@@ -229,7 +193,7 @@ class UpdateStressTest : public UpdateTest {
 };
 
 TEST_F(UpdateStressTest, CallsSucceedOrFailCleanlyWhileServersAreLost) {
-  NotifiedWindow window;
+  LostServerWindow window;
   int serversBefore = DBServer::Live();
   int connectionsBefore = ServerConnection::Live();
   std::vector<std::string> all = {name_, names_[0], names_[1]};
