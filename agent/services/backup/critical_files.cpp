@@ -3,8 +3,6 @@
 #include <cctype>
 
 #include "agent/core/client_log.h"
-#include "agent/core/process_objects.h"
-#include "agent/core/text_format.h"
 #include "agent/res/admagent_ids.h"
 #include "agent/services/backup/backup_layouts.h"
 #include "agent/services/backup/backup_parsers.h"
@@ -24,13 +22,6 @@ bool IsReservedDevice(std::string base) {
   if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
   return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '1' &&
          base[3] <= '9';
-}
-
-void LogWithText(int number, const char* text) {
-  CString format;
-  if (!format.LoadString(static_cast<UINT>(number))) return;
-  const FormatArg arg = FormatArg::Text(text);
-  if (ClientLog* log = TheLog()) log->Write(ExpandFormat(format, &arg, 1));
 }
 
 // Writes every byte; 0, or the Windows error of the failed write.
@@ -63,7 +54,7 @@ int CriticalFileCopy::Start(CWnd* window, int* status, const char* path) {
   CSingleLock guard(lock);
   if (inProgress) return 1;
   if (!window || !path) {
-    FailWith(status, kStatusBadBackupParameter, IDS_BAD_BACKUP_PARAMETER);
+    FailWith(status, kStatusBadParameter, IDS_BAD_BACKUP_PARAMETER);
     return -1;
   }
   progressWindow = window;
@@ -103,7 +94,8 @@ int CriticalFileCopy::BeginFile(int index, const CriticalChunk& chunk, int* stat
     return kCriticalTooManyBytes;
   }
   CString path = mediaPath + chunk.fileName.c_str();
-  LogWithText(IDS_CRITICAL_WRITING, path);
+  const FormatArg logged = FormatArg::Text(path);
+  LogMessageWith(IDS_CRITICAL_WRITING, &logged, 1);
   openFile = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (openFile == INVALID_HANDLE_VALUE) return CreationFailed(index, GetLastError(), status);
   int result = 0;

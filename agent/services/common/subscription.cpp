@@ -14,6 +14,7 @@
 #include "agent/services/common/layouts.h"
 #include "agent/services/common/notifications.h"
 #include "agent/services/common/parsers.h"
+#include "agent/services/common/service_status.h"
 #include "framework/wnd.h"
 
 namespace {
@@ -138,6 +139,13 @@ TextCoding Subscription::Coding() const { return CodingOf(server); }
 void ReportMalformed(bool pushed, int* status) {
   FailWithError(status, kParseMalformed, pushed ? IDS_RECEIVE_ASYNC_FAILED : IDS_RECEIVE_SYNC_FAILED,
                 kMalformedMessageError);
+}
+
+int RefuseBadParameter(const char* call, int* status) {
+  if (status) *status = kStatusBadParameter;
+  const FormatArg name = FormatArg::Text(call);
+  LogMessageWith(IDS_BAD_PARAMETER, &name, 1);
+  return -1;
 }
 
 SnapshotSource::SnapshotSource(DBServer* owner, int request, int reply)

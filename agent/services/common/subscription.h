@@ -111,5 +111,8 @@ AGENT_API int SendRequest(DBServer* server, int code, const void* payload, int l
 // line for a pushed one, else the request socket's) and sets the status (when
 // given) to kParseMalformed.
 AGENT_API void ReportMalformed(bool pushed, int* status);
+// A call given a null argument that it needs: status 7029 and the log line
+// naming the call ("Bad parameter found in cfAddSpace."); -1.
+AGENT_API int RefuseBadParameter(const char* call, int* status);
 // How a server writes its texts, with the client's locale.
 AGENT_API TextCoding CodingOf(const DBServer* server);

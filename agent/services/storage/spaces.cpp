@@ -151,7 +151,7 @@ void Spaces::AdjustSpaceStorageSize(Space* space, Storage* storage, int pageSize
 }
 
 int Spaces::Add(Space* space, Storage* storage, int pageSize, Drive* drive, Drive* mirrorDrive, int* status) {
-  if (!space || !storage) return -1;
+  if (!space || !storage) return RefuseBadParameter("cfAddSpace", status);
   AdjustSpaceStorageSize(space, storage, pageSize, drive, mirrorDrive);
   WireWriter payload;
   BuildAddSpace(payload, Coding(), *space, *storage);
@@ -247,14 +247,15 @@ int Spaces::ForASpaceCeaseStorageUpdates(const char* name, int* status) {
 
 int Spaces::ForASpaceAddStorage(const char* name, Storage* storage, int pageSize, Drive* drive, Drive* mirrorDrive,
                                 int* status) {
+  if (!storage) return RefuseBadParameter("cfAddStorage", status);
   return ForASpace(name, status, [&](Space& space) {
-    if (!storage) return -1;
     AdjustSpaceStorageSize(&space, storage, pageSize, drive, mirrorDrive);
     return space.GetStorages()->Add(storage, status);
   });
 }
 
 int Spaces::ForASpaceAddMirroring(const char* name, StorageArray* storages, int* status) {
+  if (!storages) return RefuseBadParameter("cfAddMirroring", status);
   return ForASpace(name, status, [&](Space& space) { return space.GetStorages()->AddMirroring(storages, status); });
 }
 

@@ -51,7 +51,8 @@ AGENT_EXPORT int cfAddStorage(const char* name, const char* spaceName, Storage* 
                               Drive* mirrorDrive, int* status);
 // Sends each given storage's mirror path; the space's storages with the same
 // display paths take them (others are passed over) and the space is mirrored.
-// A null list sends nothing (-1), as a null space or storage for the adds.
+// A null list sends nothing (-1, 7029 and a log line), as a null space or
+// storage for the adds.
 AGENT_EXPORT int cfAddMirroring(const char* name, const char* spaceName, StorageArray* storages, int* status);
 AGENT_EXPORT int cfDeleteMirroring(const char* name, const char* spaceName, int* status);
 AGENT_EXPORT int cfDeleteSpace(const char* name, const char* spaceName, int* status);
