@@ -113,7 +113,8 @@ AGENT_EXPORT int cfCeaseEngineStateUpdates(const char* name, int* status);
 // *async becomes 0 and *state the new state.
 AGENT_EXPORT int cfChangeEngineState(const char* name, int* state, int* status, int* async);
 // Refused with 6028, the two pointers get the holder's names (valid until the
-// next refusal on that server); otherwise they are left as they are.
+// next refusal on that server; empty when the refusal carries its status
+// alone); otherwise they are left as they are.
 AGENT_EXPORT int cfLockEngineStateChange(const char* name, char** ownerUser, char** ownerMachine, int* status);
 AGENT_EXPORT int cfUnlockEngineStateChange(const char* name, int* status);
 

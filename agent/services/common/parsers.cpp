@@ -157,6 +157,8 @@ int ParseLockOwner(const MessageView& view, char user[19], char machine[257]) {
   int status = 0;
   WireReader payload(nullptr, 0);
   if (!OpenPayload(view, &payload, &status)) return kParseMalformed;
+  // A refusal with its status alone names nobody.
+  if (payload.Remaining() == kStatusSize) return kParseOk;
   RecordView owner(layout::kLockRefusal, view.coding);
   if (!owner.Take(payload)) return kParseMalformed;
   owner.TextInto(layout::kOwnerUser, user, kNameWidth);

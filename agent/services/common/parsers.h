@@ -51,7 +51,8 @@ AGENT_API int ParseStatusValue(const MessageView& view, int valueStatus, int* st
 // Engine state messages (1001, 1004, 1119, the reply to 1103): the state only
 // when the status is 0 (else it is left as it is).
 AGENT_API int ParseEngineState(const MessageView& view, int* status, int* state);
-// A refused lock (6028, 6000): who holds it, cut to 18 and 256 characters.
+// A refused lock (6028, 6000): who holds it, cut to 18 and 256 characters;
+// both empty when the refusal carries its status alone.
 AGENT_API int ParseLockOwner(const MessageView& view, char user[19], char machine[257]);
 // User lists (1010, 1011): the names in order.
 AGENT_API int ParseUserList(const MessageView& view, int* status, CStringArray& users);

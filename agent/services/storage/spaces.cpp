@@ -192,17 +192,11 @@ int Spaces::LockSetups(char** ownerUser, char** ownerMachine, int* status) {
   char* reply = nullptr;
   int length = 0;
   int result = Send(kLock, payload.Data(), payload.Size(), &reply, &length, status);
-  // A refusal names the holder, whatever its status; one with its status
-  // alone names nobody.
-  if (result != 0 && reply) {
-    bool statusAlone = length == kHeaderSize + kStatusSize;
-    if (statusAlone) {
-      CopyField(lockOwnerUser, "", sizeof lockOwnerUser);
-      CopyField(lockOwnerMachine, "", sizeof lockOwnerMachine);
-    } else if (ParseLockOwner(MessageView{reply, length, coding}, lockOwnerUser, lockOwnerMachine) != kParseOk) {
-      ReportMalformed(false, status);
-    }
-  }
+  // A refusal names the holder, whatever its status (nobody when it carries
+  // its status alone).
+  if (result != 0 && reply &&
+      ParseLockOwner(MessageView{reply, length, coding}, lockOwnerUser, lockOwnerMachine) != kParseOk)
+    ReportMalformed(false, status);
   delete[] reply;
   if (ownerUser) *ownerUser = result == 0 ? nullptr : lockOwnerUser;
   if (ownerMachine) *ownerMachine = result == 0 ? nullptr : lockOwnerMachine;

@@ -118,6 +118,32 @@ TEST_F(ServicesApiTest, NullArgumentsAreRefusedAsBadParametersWithALogLine) {
   }
 }
 
+TEST_F(ServicesApiTest, ALockRefusalWithItsStatusAloneIsPassedOnWithEmptyHolderNames) {
+  ConnectAs(4);  // every lock
+  const struct {
+    const char* lock;
+    int32_t code;
+    int32_t held;
+    int (*call)(const char* name, char** user, char** machine, int* status);
+  } cases[] = {
+      {"engine state", 1006, 6028, cfLockEngineStateChange},
+      {"alert setup", 1038, 6000, cfLockAlertSetup},
+      {"spaces", 1050, 6073, cfLockSpaceStorageChanges},
+  };
+  for (const auto& c : cases) {
+    sim_.Handle(c.code, [&c](const agentsim::Request&) { return agentsim::Reply::Status(c.held); });
+    char* user = nullptr;
+    char* machine = nullptr;
+    int status = 0;
+    EXPECT_EQ(-1, c.call(name_.c_str(), &user, &machine, &status)) << c.lock;
+    EXPECT_EQ(c.held, status) << c.lock;
+    ASSERT_NE(nullptr, user) << c.lock;
+    ASSERT_NE(nullptr, machine) << c.lock;
+    EXPECT_STREQ("", user) << c.lock;
+    EXPECT_STREQ("", machine) << c.lock;
+  }
+}
+
 TEST_F(ServicesApiTest, SessionsAndLocksEndToEnd) {
   ConnectAs(1);
   model_.SetSessions({{7, "ann", "own", 1, "select 1"}, {8, "bob", "own", 2, ""}}, false);

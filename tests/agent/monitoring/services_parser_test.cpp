@@ -77,6 +77,12 @@ TEST(LockOwnerParser, ReadsTheHolderConvertedAndCut) {
   std::string shortMessage = Message(1006, Bytes().Int(6028).Text("a", 19).Field("b", 256).Str());
   EXPECT_EQ(kParseMalformed, ParseLockOwner(View(shortMessage, kPlain), user, machine));
   EXPECT_STREQ("", user);
+  // The status alone names nobody; a part of the user's field is malformed.
+  ASSERT_EQ(kParseOk, ParseLockOwner(View(message, kTagged), user, machine));
+  EXPECT_EQ(kParseOk, ParseLockOwner(View(Message(1006, Bytes().Int(6028).Str()), kTagged), user, machine));
+  EXPECT_STREQ("", user);
+  EXPECT_STREQ("", machine);
+  EXPECT_EQ(kParseMalformed, ParseLockOwner(View(Message(1006, Bytes().Int(6028).Int(0).Str()), kPlain), user, machine));
 }
 
 TEST(UserListParser, ReadsNamesWithAndWithoutTags) {
