@@ -216,7 +216,12 @@ int ParseSqlReply(const MessageView& view, char** statement) {
   int length = payload.Remaining();
   if (length <= 0) return kParseOk;
   std::string text;
-  if (!ReadTextField(head.At(layout::kSqlTag), length, view.coding, &text)) return kParseOk;
+  if (!ReadTextField(head.At(layout::kSqlTag), length, view.coding, &text)) {
+    // A text that cannot be converted is kept as sent: it is still the
+    // session's statement, not none.
+    const char* sent = head.At(layout::kSqlTag) + TaggedWidth(0, view.coding.tags);
+    text.assign(sent, strnlen(sent, static_cast<size_t>(length)));
+  }
   *statement = new char[text.size() + 1];
   memcpy(*statement, text.c_str(), text.size() + 1);
   return kParseOk;

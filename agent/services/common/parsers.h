@@ -59,7 +59,7 @@ AGENT_API int ParseUserList(const MessageView& view, int* status, CStringArray& 
 // Session lists (1021, 1022): new sessions appended in order, names cut to 18.
 AGENT_API int ParseSessionList(const MessageView& view, int* status, SessionArray& sessions);
 // The reply to 1025: a new statement (freed with delete[]), or null when the
-// reply carries none or its code set cannot be converted.
+// reply carries none; a statement that cannot be converted is kept as sent.
 AGENT_API int ParseSqlReply(const MessageView& view, char** statement);
 // The acquire reply of the alerts (1031): new alerts appended in order.
 AGENT_API int ParseAlertList(const MessageView& view, AlertFormatLookup formats, int* status, AlertArray& alerts);

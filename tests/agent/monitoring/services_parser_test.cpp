@@ -15,6 +15,7 @@ const char* const kClient = "en_us.utf8";
 const char* const kServer = "en_us.8859-1";  // another code set: texts are converted
 const TextCoding kPlain{false, kClient};
 const TextCoding kTagged{true, kClient};
+const TextCoding kLatin1Client{true, kServer};  // a client in Latin-1, reading tagged texts
 
 MessageView View(const std::string& message, const TextCoding& coding) {
   return MessageView{message.data(), static_cast<int>(message.size()), coding};
@@ -176,8 +177,11 @@ TEST(SqlReplyParser, TheStatementIsTheRestOfThePayload) {
       {"terminated early", Bytes().Int(0).Int(5).Raw(std::string("ab\0cd", 5)).Str(), kPlain, kParseOk, "ab"},
       {"converted", Bytes().Int(0).Int(5).Text("", 0, kServer).Raw("select '\xe9'").Str(), kTagged, kParseOk,
        "select '\xc3\xa9'"},
-      {"unknown code set", Bytes().Int(0).Int(5).Text("", 0, "zz_zz.none").Raw("x").Str(), kTagged, kParseOk,
-       nullptr},
+      // A text that cannot be converted is kept as sent, not taken for none.
+      {"unknown code set", Bytes().Int(0).Int(5).Text("", 0, "zz_zz.none").Raw("sel\xe9" "ct").Str(), kTagged,
+       kParseOk, "sel\xe9" "ct"},
+      {"not in its code set", Bytes().Int(0).Int(5).Text("", 0, "en_us.utf8").Raw("a\xff\xfe").Str(), kLatin1Client,
+       kParseOk, "a\xff\xfe"},
       {"refused", Bytes().Int(6010).Str(), kPlain, kParseOk, nullptr},
   };
   for (const Case& c : cases) {
