@@ -101,6 +101,79 @@ TEST(UserListParser, ReadsNamesWithAndWithoutTags) {
   }
 }
 
+// Latin-1 "a" and n times e-acute, and what a UTF-8 client reads of it.
+std::string LatinE(int n) { return "a" + std::string(static_cast<size_t>(n), '\xe9'); }
+std::string Utf8E(int n) {
+  std::string text = "a";
+  for (int i = 0; i < n; ++i) text += "\xc3\xa9";
+  return text;
+}
+
+TEST(ConvertedTexts, UserNamesStayWholeOtherFieldsAreCutBetweenCharacters) {
+  const TextCoding sjisClient{false, "ja_jp.sjis"};
+  std::string sjis = "a";
+  for (int i = 0; i < 12; ++i) sjis += "\x82\xa0";  // 25 bytes, double-byte characters after the "a"
+  struct Case {
+    const char* what;
+    TextCoding coding;
+    std::string sent;  // the name as the server sends it
+    std::string user;  // what the user list keeps
+    std::string cut;   // the session's user name and owner, and the lock holder
+  } cases[] = {
+      // 18 Latin-1 bytes grow to 35: the user keeps them all, the others end
+      // at the last whole character within 18 bytes.
+      {"latin-1 to utf-8", kTagged, LatinE(17), Utf8E(17), Utf8E(8)},
+      // Untagged, 19 bytes fill the field: the user keeps them as sent.
+      {"shift-jis as sent", sjisClient, sjis.substr(0, 19), sjis.substr(0, 19), sjis.substr(0, 17)},
+  };
+  for (const Case& c : cases) {
+    const char* tag = c.coding.tags ? kServer : nullptr;
+    CStringArray users;
+    int status = -1;
+    ASSERT_EQ(kParseOk, ParseUserList(View(Message(1011, Bytes().Int(0).Int(1).Text(c.sent, 19, tag).Str()), c.coding),
+                                      &status, users))
+        << c.what;
+    ASSERT_EQ(1, users.GetSize());
+    EXPECT_EQ(c.user, std::string(users[0])) << c.what;
+
+    std::string longer = c.coding.tags ? LatinE(20) : sjis;  // fills more of the session's 27 bytes
+    std::string record = Bytes().Int(1).Text(longer, 27, tag).Text(longer, 27, tag).Int(0).Int(0).Str();
+    SessionArray sessions;
+    ASSERT_EQ(kParseOk, ParseSessionList(View(Message(1022, Bytes().Int(0).Int(1).Str() + record), c.coding),
+                                         &status, sessions))
+        << c.what;
+    ASSERT_EQ(1, sessions.GetSize());
+    EXPECT_EQ(c.cut, sessions[0]->GetUserNameA()) << c.what;
+    EXPECT_EQ(c.cut, sessions[0]->GetResourceOwner()) << c.what;
+    DeleteElements(sessions);
+
+    char user[19], machine[257];
+    std::string refusal = Bytes().Int(6028).Text(c.sent, 19, tag).Text("m", 257, tag).Str();
+    ASSERT_EQ(kParseOk, ParseLockOwner(View(Message(1006, refusal), c.coding), user, machine)) << c.what;
+    EXPECT_EQ(c.cut, user) << c.what;
+  }
+}
+
+TEST(ConvertedTexts, AlertArgumentsAndRequestNamesAreCutBetweenCharacters) {
+  // An alert argument of 201 Latin-1 bytes grows to 401: 255 bytes are whole characters.
+  std::string area = Bytes().Text(LatinE(200), 257, kServer).Str();
+  std::string message = Message(1030, Bytes().Int(0).Int(9).Int(2000).Int(1).Raw(area).Int(0).Str());
+  Alert* alert = nullptr;
+  int status = -1;
+  ASSERT_EQ(kParseOk, ParseNewAlert(View(message, kTagged), TestFormats, &status, &alert));
+  ASSERT_NE(nullptr, alert);
+  EXPECT_EQ(Utf8E(127), alert->GetMiscStr());
+  delete alert;
+  // A name of the console's longer than its field goes out cut after a whole character.
+  CStringArray names;
+  names.Add("");
+  names.Add(Utf8E(10).c_str());  // 21 bytes
+  WireWriter out;
+  ASSERT_TRUE(BuildDialogue(out, kPlain, 5, 6, 1, &names));
+  ASSERT_EQ(12 + 19, out.Size());
+  EXPECT_EQ(Utf8E(8), std::string(out.Data() + 12));
+}
+
 TEST(UserListParser, ACountBeyondTheBytesOrBelowZeroAddsNothing) {
   for (int32_t count : {2, -1, 0x7fffffff, 0x40000000}) {
     std::string message = Message(1010, Bytes().Int(0).Int(count).Text("ann", 19).Str());
