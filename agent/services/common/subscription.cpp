@@ -76,12 +76,12 @@ void Subscription::PostUpdate(UINT message, void* record) {
   CWnd* window = subscribedWindow;
   LPARAM lParam = reinterpret_cast<LPARAM>(record);
   if (!window || !window->GetSafeHwnd()) {
-    ReleaseServiceNotification(message, 0, lParam);
+    FreeServiceNotification(message, 0, lParam);
     return;
   }
-  char* name = CopyServerName(server->Name());
-  if (!PostMessageA(window->GetSafeHwnd(), message, reinterpret_cast<WPARAM>(name), lParam))
-    ReleaseServiceNotification(message, reinterpret_cast<WPARAM>(name), lParam);
+  WPARAM name = reinterpret_cast<WPARAM>(CopyServerName(server->Name()));
+  NotePosted(message, name, lParam);  // before: the window may free it at once
+  if (!PostMessageA(window->GetSafeHwnd(), message, name, lParam)) FreeServiceNotification(message, name, lParam);
 }
 
 void Subscription::PostUnlessSuperseded(UINT message, void* record, int updateCode) {
@@ -104,7 +104,7 @@ void Subscription::PostHeldBack() {
 
 void Subscription::ReleaseHeldBack() {
   if (!heldBackRecord) return;
-  ReleaseServiceNotification(heldBackMessage, 0, reinterpret_cast<LPARAM>(heldBackRecord));
+  FreeServiceNotification(heldBackMessage, 0, reinterpret_cast<LPARAM>(heldBackRecord));
   heldBackRecord = nullptr;
 }
 
@@ -120,7 +120,7 @@ void Subscription::PurgePendingUpdates(UINT message, const std::function<bool(LP
   MSG pending;
   while (PeekMessageA(&pending, hwnd, message, message, PM_REMOVE)) {
     const char* name = reinterpret_cast<const char*>(pending.wParam);
-    if (!IsRawEngineState(message, pending.wParam) && name && strcmp(name, server->Name()) == 0 &&
+    if (IsAgentNotification(message, pending.wParam, pending.lParam) && name && strcmp(name, server->Name()) == 0 &&
         ours(pending.lParam))
       ReleaseServiceNotification(message, pending.wParam, pending.lParam);
     else

@@ -49,7 +49,7 @@ class AGENT_API Subscription {
   // Takes every pending notification of that number out of the subscribed
   // window's queue (which works on the window's own thread): those of this
   // server are released, the others posted again (a raw engine state of the
-  // spaces service, which names no server, among them).
+  // spaces service, which the engine-state service did not post, among them).
   void PurgePendingUpdates(UINT message);
   // The same, releasing only those of this server whose record ours accepts.
   void PurgePendingUpdates(UINT message, const std::function<bool(LPARAM record)>& ours);

@@ -7,9 +7,9 @@
 //        DeleteList(record->GetSpaceList()); delete record;
 //        (a non-zero status comes with a copy of the unchanged list);
 //   1124 (kNotifyEngineState): wParam the raw engine state, lParam the raw
-//        status of an engine-state update: nothing to free (for a state below
-//        0x10000 ReleaseServiceNotification knows it and frees nothing; keep
-//        the window apart from the engine-state window all the same).
+//        status of an engine-state update: nothing to free
+//        (ReleaseServiceNotification knows it, whatever its values, and frees
+//        nothing, so the window may also be the engine-state window).
 // Notifications to the window given to cfAcquireStorages:
 //   1130 (kNotifyStorages): a StorageUpdate, freed with
 //        DeleteList(record->GetStorageList()); delete record;

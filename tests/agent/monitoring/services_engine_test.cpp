@@ -21,14 +21,19 @@ class EngineStateTest : public ServiceTest {
   }
   void DispatchNext() { ServiceTest::DispatchNext(engine_.get()); }
 
-  // Checks one notification and frees it as a console does.
-  static void ExpectEngineUpdate(const MSG& msg, UINT number, const char* server, int state, int status) {
+  // Checks one notification and frees it as a console does (one the test
+  // posted itself as the test made it).
+  static void ExpectEngineUpdate(const MSG& msg, UINT number, const char* server, int state, int status,
+                                 bool postedByTheTest = false) {
     EXPECT_EQ(number, msg.message);
     EXPECT_STREQ(server, reinterpret_cast<const char*>(msg.wParam));
     auto* record = reinterpret_cast<EngineUpdate*>(msg.lParam);
     EXPECT_EQ(state, record->GetState());
     EXPECT_EQ(status, record->GetStatus());
-    ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam);
+    if (postedByTheTest)
+      FreeServiceNotification(msg.message, msg.wParam, msg.lParam);
+    else
+      ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam);
   }
 
   std::unique_ptr<EngineState> engine_;
@@ -78,8 +83,8 @@ TEST_F(EngineStateTest, APendingNotificationOfThisServerIsSupersededOthersArePos
   std::vector<MSG> got = window_.Drain();
   ASSERT_EQ(3u, got.size());
   // Each purge posts the kept ones again, the last kept first.
-  ExpectEngineUpdate(got[0], kNotifyEngineState, "other1", 71, 0);
-  ExpectEngineUpdate(got[1], kNotifyEngineState, "other2", 72, 0);
+  ExpectEngineUpdate(got[0], kNotifyEngineState, "other1", 71, 0, true);
+  ExpectEngineUpdate(got[1], kNotifyEngineState, "other2", 72, 0, true);
   ExpectEngineUpdate(got[2], kNotifyEngineState, name_.c_str(), 2, 0);
 }
 
