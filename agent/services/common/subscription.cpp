@@ -53,21 +53,35 @@ Subscription::Subscription(DBServer* owner, int acquire, int acquireReply, int c
 Subscription::~Subscription() { ReleaseHeldBack(); }
 
 int Subscription::Acquire(CWnd* window, int* status) {
-  subscribedWindow = window;
+  Subscribe(window);
   char* reply = nullptr;
   int length = 0;
   int result = Send(acquireCode, nullptr, 0, &reply, &length, status);
-  if (result == 0 && ApplyMessage(length, reply) != kParseOk) {
-    if (status) *status = kParseMalformed;
-    result = -1;
+  if (result == 0) {
+    // The snapshot is newer than a notification held back: it is dropped in
+    // the same hold of the lock, so that no malformed update posts it after.
+    CSingleLock guard(serviceLock);
+    if (ApplyMessage(length, reply) == kParseOk) {
+      ReleaseHeldBack();
+    } else {
+      if (status) *status = kParseMalformed;
+      result = -1;
+    }
   }
   delete[] reply;
   return result;
 }
 
 int Subscription::Cease(int* status) {
-  subscribedWindow = nullptr;
+  Subscribe(nullptr);
   return Send(ceaseCode, nullptr, 0, nullptr, nullptr, status);
+}
+
+void Subscription::Subscribe(CWnd* window) {
+  CSingleLock guard(serviceLock);
+  // A notification held back was meant for the window subscribed then.
+  if (window != subscribedWindow) ReleaseHeldBack();
+  subscribedWindow = window;
 }
 
 void Subscription::HandleAsyncUpdate(AsyncUpdate* update) { UpdateData(update->total, update->buffer); }

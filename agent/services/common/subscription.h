@@ -20,7 +20,8 @@ class AGENT_API Subscription {
 
   // Stores the window (before the request, so that an update overtaking the
   // reply finds it), sends the acquire code and applies the reply. 0 or -1; on
-  // failure the window stays stored.
+  // failure the window stays stored. A notification held back is dropped when
+  // the window changes and when the reply has been applied.
   virtual int Acquire(CWnd* window, int* status);
   // Forgets the window, then sends the cease code. 0 or -1.
   virtual int Cease(int* status);
@@ -41,7 +42,8 @@ class AGENT_API Subscription {
   // to be handled, the record is released instead (the update itself has been
   // applied). The window's own purge cannot reach a queue of another thread.
   // The record is held back until the update of that kind handled next: a
-  // valid one releases it, a malformed one (which posts nothing) posts it.
+  // valid one releases it, a malformed one (which posts nothing) posts it. An
+  // acquire reply or another window drops it (Acquire, Cease).
   void PostUnlessSuperseded(UINT message, void* record, int updateCode);
   // A pushed update of the held-back kind was malformed: the notification held
   // back is posted after all, so the console still hears of the last valid one.
@@ -62,6 +64,8 @@ class AGENT_API Subscription {
   // the caller's to free with delete[].
   int Send(int code, const void* payload, int length, char** reply, int* replyLength, int* status);
   TextCoding Coding() const;
+  // Stores the window under the service lock.
+  void Subscribe(CWnd* window);
 
   int acquireCode;
   int acquireReplyCode;

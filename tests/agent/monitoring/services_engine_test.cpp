@@ -4,6 +4,7 @@
 // reads each pushed message from the update connection and hands it on.
 #include <gtest/gtest.h>
 
+#include "agent/core/update_queue.h"
 #include "agent/services/common/cooperative_lock.h"
 #include "agent/services/monitoring/engine_state.h"
 #include "log_tail.h"
@@ -86,6 +87,44 @@ TEST_F(EngineStateTest, APendingNotificationOfThisServerIsSupersededOthersArePos
   ExpectEngineUpdate(got[0], kNotifyEngineState, "other1", 71, 0, true);
   ExpectEngineUpdate(got[1], kNotifyEngineState, "other2", 72, 0, true);
   ExpectEngineUpdate(got[2], kNotifyEngineState, name_.c_str(), 2, 0);
+}
+
+// The probe of the notification held back: whether a newer update waits.
+bool g_newerWaits = false;
+bool NewerWaits(const char*, int) { return g_newerWaits; }
+
+TEST_F(EngineStateTest, AnAcquireReplyOrAnotherWindowDropsTheNotificationHeldBack) {
+  const struct {
+    const char* what;
+    bool refused;  // the acquire of another window is refused: only the window changes
+  } cases[] = {{"the acquire reply", false}, {"another window", true}};
+  SetNewerUpdateProbe(NewerWaits);
+  for (const auto& c : cases) {
+    model_->SetEngineState(5, false);
+    int status = -1;
+    ASSERT_EQ(0, engine_->Acquire(window_.Get(), &status)) << c.what;
+    // State 6 is applied; its notification waits for the newer update said to wait.
+    g_newerWaits = true;
+    model_->SetEngineState(6, true);
+    DispatchNext();
+    g_newerWaits = false;
+    ASSERT_TRUE(window_.Drain().empty()) << c.what;
+    TestWindow other;
+    if (c.refused) {
+      sim_.Handle(1000, [](const agentsim::Request&) { return agentsim::Reply::Status(6100); });
+      EXPECT_EQ(-1, engine_->Acquire(other.Get(), &status)) << c.what;
+    } else {
+      model_->SetEngineState(7, false);
+      ASSERT_EQ(0, engine_->Acquire(window_.Get(), &status)) << c.what;
+    }
+    // The newer update proves malformed: the state 6 it would have superseded
+    // is older than what the window has now (or for another window).
+    sim_.Push(1004, name_, std::string(2, '\0'));
+    DispatchNext();
+    EXPECT_TRUE(window_.Drain().empty()) << c.what;
+    EXPECT_TRUE(other.Drain().empty()) << c.what;
+  }
+  SetNewerUpdateProbe(UpdateWaits);
 }
 
 TEST_F(EngineStateTest, AfterCeaseUpdatesChangeTheStateAndPostNothing) {
