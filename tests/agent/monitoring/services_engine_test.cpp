@@ -4,6 +4,8 @@
 // reads each pushed message from the update connection and hands it on.
 #include <gtest/gtest.h>
 
+#include <thread>
+
 #include "agent/core/update_queue.h"
 #include "agent/services/common/cooperative_lock.h"
 #include "agent/services/monitoring/engine_state.h"
@@ -55,18 +57,30 @@ TEST_F(EngineStateTest, AcquireTakesTheStateAndPostsNothingThenUpdatesPost) {
 }
 
 TEST_F(EngineStateTest, AnUpdateThatOvertakesTheAcquireReplyFindsTheWindow) {
-  model_->SetEngineState(3, false);
-  sim_.Handle(1000, [this](const agentsim::Request&) {
+  // The simulator holds the reply back until the update it pushed first has
+  // been handled. The console calls from another thread than its window's
+  // (whose queue the reply's purge then leaves alone); the test thread, the
+  // window's, plays the dispatcher meanwhile.
+  HANDLE handled = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  sim_.Handle(1000, [this, handled](const agentsim::Request&) {
     sim_.Push(1004, name_, std::string("\0\0\0\0\x09\0\0\0", 8));
+    WaitForSingleObject(handled, 10000);
     return agentsim::Reply::Status(0, std::string("\x03\0\0\0", 4));
   });
   int status = -1;
-  ASSERT_EQ(0, engine_->Acquire(window_.Get(), &status));
-  DispatchNext();  // the update read after the reply, as the dispatcher would
-  EXPECT_EQ(9, engine_->GetState());
+  int result = -1;
+  std::thread console([&] { result = engine_->Acquire(window_.Get(), &status); });
+  DispatchNext();
+  SetEvent(handled);
+  console.join();
+  CloseHandle(handled);
+  EXPECT_EQ(0, result) << status;
+  // The update was posted to the window stored before the request; the reply
+  // then overwrote the copy and posted nothing.
   std::vector<MSG> got = window_.Drain();
   ASSERT_EQ(1u, got.size());
   ExpectEngineUpdate(got[0], kNotifyEngineState, name_.c_str(), 9, 0);
+  EXPECT_EQ(3, engine_->GetState());
 }
 
 TEST_F(EngineStateTest, APendingNotificationOfThisServerIsSupersededOthersArePostedAgain) {
