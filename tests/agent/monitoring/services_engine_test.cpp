@@ -194,6 +194,9 @@ TEST_F(EngineStateTest, TheFourWaysOfChangingTheState) {
       {"1.0", true, 1, 1103, 12, 0},
       {"2.0", true, 1, 1118, 11, 1},
   };
+  // Subscribed first, so that a reply that posted would be seen.
+  int acquired = -1;
+  ASSERT_EQ(0, engine_->Acquire(window_.Get(), &acquired)) << acquired;
   for (const Case& c : cases) {
     strcpy(server_->serverVersion, c.version);
     size_t before = sim_.Requests().size();
@@ -209,9 +212,8 @@ TEST_F(EngineStateTest, TheFourWaysOfChangingTheState) {
     }
   }
   // The synchronous replies posted nothing; the asynchronous result arrives as
-  // 1119 and posts 1174 once a window is subscribed.
+  // 1119 and posts 1174.
   EXPECT_TRUE(window_.Drain().empty());
-  engine_->Acquire(window_.Get(), nullptr);
   DispatchNext();
   std::vector<MSG> got = window_.Drain();
   ASSERT_EQ(1u, got.size());
