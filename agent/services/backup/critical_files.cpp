@@ -16,12 +16,34 @@ namespace {
 
 constexpr int kRequestFile = 1136;
 
+// The digits of the numbered devices: 1 to 9, and the superscripts 1, 2 and 3
+// of code page 1252, which Windows takes as the same devices.
+bool IsDeviceDigit(char c) {
+  return (c >= '1' && c <= '9') || c == '\xb9' || c == '\xb2' || c == '\xb3';
+}
+
 bool IsReservedDevice(std::string base) {
   while (!base.empty() && base.back() == ' ') base.pop_back();
   for (char& c : base) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
   if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '1' &&
-         base[3] <= '9';
+  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+         IsDeviceDigit(base[3]);
+}
+
+// The path as the system resolves it (GetFullPathName); empty when it cannot.
+std::string FullPath(const char* path) {
+  char resolved[MAX_PATH];
+  DWORD length = GetFullPathNameA(path, sizeof resolved, resolved, nullptr);
+  return length > 0 && length < sizeof resolved ? std::string(resolved, length) : std::string();
+}
+
+// Whether the file name, appended to the media path and resolved as the system
+// resolves it, still names that file directly in the media folder: not a
+// device (which resolves to \\.\NAME), another folder, or a name the system
+// changes (trailing dots and blanks).
+bool ResolvesInsideMedia(const CString& mediaPath, const std::string& name) {
+  std::string media = FullPath(mediaPath);
+  return !media.empty() && FullPath(mediaPath + name.c_str()) == media + name;
 }
 
 // Writes every byte; 0, or the Windows error of the failed write.
@@ -87,7 +109,8 @@ int CriticalFileCopy::RequestFile(int index, int* status) {
 
 int CriticalFileCopy::BeginFile(int index, const CriticalChunk& chunk, int* status) {
   currentFile = index;
-  if (!IsBareFileName(chunk.fileName)) return CreationFailed(index, ERROR_INVALID_NAME, status);
+  if (!IsBareFileName(chunk.fileName) || !ResolvesInsideMedia(mediaPath, chunk.fileName))
+    return CreationFailed(index, ERROR_INVALID_NAME, status);
   if (chunk.length > chunk.totalSize) {
     TooManyBytes(index);
     *status = kCriticalTooManyBytes;
