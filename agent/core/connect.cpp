@@ -23,7 +23,7 @@ void Discard(ServerConnection* connection) {
 }
 
 // The address the request connection reached: only the Server Agent there may
-// open the update connection.
+// open the update connection (unless the setting CheckCallbackAddress is 0).
 bool PeerAddress(SOCKET socket, in_addr* address) {
   sockaddr_in peer{};
   int size = sizeof peer;
@@ -75,7 +75,7 @@ ServerConnection* OpenConnection(const char* name, int* status) {
     return nullptr;
   }
   in_addr agentAddress{};
-  bool known = PeerAddress(connection->requestSocket, &agentAddress);
+  bool known = connection->limits.checkCallbackAddress && PeerAddress(connection->requestSocket, &agentAddress);
   DropStaleCallbacks(*listener);
   if (!AnnouncePort(*connection, port, status)) {
     Discard(connection);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "agent/core/client_log.h"
 #include "agent/core/directory.h"
@@ -139,6 +140,12 @@ DWORD RemainingMs(ULONGLONG deadline) {
   return now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
 }
 
+void LogRefusedCallback(in_addr from, in_addr expected) {
+  std::string caller = inet_ntoa(from);  // inet_ntoa's buffer is reused by the next call
+  const FormatArg addresses[] = {FormatArg::Text(caller.c_str()), FormatArg::Text(inet_ntoa(expected))};
+  LogMessageWith(IDS_CALLBACK_REFUSED, addresses, 2);
+}
+
 void CloseSocket(SOCKET& socket) {
   if (socket != INVALID_SOCKET && socket != 0) closesocket(socket);
   socket = INVALID_SOCKET;
@@ -146,7 +153,7 @@ void CloseSocket(SOCKET& socket) {
 
 }  // namespace
 
-TransportLimits DefaultTransportLimits() { return TransportLimits{30000, 120000, 16 * 1024 * 1024, 30000}; }
+TransportLimits DefaultTransportLimits() { return TransportLimits{30000, 120000, 16 * 1024 * 1024, 30000, true}; }
 
 TransportLimits ReadTransportLimits() {
   TransportLimits limits = DefaultTransportLimits();
@@ -158,6 +165,8 @@ TransportLimits ReadTransportLimits() {
   DWORD maxBytes = 0;
   if (ReadDword(key, "MaxMessageBytes", &maxBytes) && maxBytes <= 0x7FFFFFFF - kHeaderSize)
     limits.maxMessageLength = static_cast<int>(maxBytes);
+  DWORD check = 1;
+  if (ReadDword(key, "CheckCallbackAddress", &check)) limits.checkCallbackAddress = check != 0;
   RegCloseKey(key);
   return limits;
 }
@@ -398,7 +407,10 @@ SOCKET UpdateListener::Accept(int* status, DWORD timeoutMs, const in_addr* peer)
       return INVALID_SOCKET;
     }
     if (peer && from.sin_addr.s_addr != peer->s_addr) {
-      closesocket(accepted);  // not the Server Agent that was asked to call back
+      // Not from the address that was asked to call back: an administrator
+      // sees both, and may allow any (CheckCallbackAddress 0).
+      closesocket(accepted);
+      LogRefusedCallback(from.sin_addr, *peer);
       continue;
     }
     if (!SetBlocking(accepted, true)) {

@@ -10,12 +10,15 @@
 
 // Time and size limits of the transport, read from the registry (README):
 // HKEY_LOCAL_MACHINE\SOFTWARE\Vendrel\Orvane\CurrentVersion\Admagent, DWORD values
-// "ConnectTimeoutMs", "ReplyTimeoutMs", "MaxMessageBytes" and "CallbackTimeoutMs".
+// "ConnectTimeoutMs", "ReplyTimeoutMs", "MaxMessageBytes", "CallbackTimeoutMs"
+// and "CheckCallbackAddress".
 struct TransportLimits {
   DWORD connectTimeoutMs;  // connecting to a Server Agent; default 30 s
   DWORD replyTimeoutMs;    // waiting for a whole reply, and bounding a send; default 120 s
   int maxMessageLength;    // largest payload accepted; default 16 MiB
   DWORD callbackTimeoutMs; // waiting for the Server Agent's update connection; default 30 s
+  bool checkCallbackAddress;  // the call-back must come from the address the request
+                              // connection reached (default); 0 in the registry: any
 };
 
 AGENT_EXPORT TransportLimits DefaultTransportLimits();
@@ -97,8 +100,9 @@ class AGENT_API UpdateListener : public CObject {
   int Listen(int* status);
   int GetPort() const { return port; }
   // Accepts one call. timeoutMs bounds the wait (INFINITE: as long as it takes);
-  // with a peer address given, calls from other addresses are closed and the
-  // wait goes on. The socket, or INVALID_SOCKET with the status (7007, 7010).
+  // with a peer address given, calls from other addresses are closed, each
+  // with a log line naming both addresses (60075), and the wait goes on. The
+  // socket, or INVALID_SOCKET with the status (7007, 7010).
   SOCKET Accept(int* status, DWORD timeoutMs = INFINITE, const in_addr* peer = nullptr);
 
   int port;

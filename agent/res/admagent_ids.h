@@ -62,6 +62,7 @@
 #define IDS_LOGIN_FAILED_STATUS 60072
 #define IDS_NO_SUCH_SERVICE 60073
 #define IDS_BAD_PARAMETER 60074
+#define IDS_CALLBACK_REFUSED 60075
 
 // Texts of the host program (the console) that the library loads.
 #define IDS_HOST_LOG_LAYOUT 422
