@@ -89,7 +89,7 @@ void DBServer::Dispatch(AsyncUpdate* update) {
       return;
     case UpdateRoute::kGoingAway:
       // May destroy this server: nothing of it is used afterwards.
-      AnnounceLostServer(name, DisconnectWindow());
+      AnnounceLostServer(name, update->connection, DisconnectWindow());
       return;
     default:
       // Not a pushed code of a service: dropped.

@@ -186,6 +186,7 @@ int WaitReady(SOCKET socket, int direction, int* status, DWORD timeoutMs) {
 
 namespace {
 volatile LONG g_liveConnections = 0;
+volatile LONG g_lastSerial = 0;
 }  // namespace
 
 int ServerConnection::Live() { return InterlockedCompareExchange(&g_liveConnections, 0, 0); }
@@ -200,6 +201,7 @@ ServerConnection::ServerConnection(const char* name)
       receiverTag(0),
       updateClosed(0),
       heardAt(0),
+      serial(static_cast<unsigned>(InterlockedIncrement(&g_lastSerial))),
       requestReader(limits.maxMessageLength),
       updateReader(limits.maxMessageLength),
       receiveLimitSet(0),

@@ -37,6 +37,9 @@ class AGENT_API ServerConnection : public CObject {
   ~ServerConnection() override;
 
   const char* Name() const { return serverName; }
+  // This connection's number in the process: never 0, never given twice, so
+  // that what came on it is not taken for a later connection of the same name.
+  unsigned Serial() const { return serial; }
   // Connection objects alive in the process (a leak shows in tests).
   static int Live();
 
@@ -76,6 +79,7 @@ class AGENT_API ServerConnection : public CObject {
   // Gives the socket the reply limit as its receive time-out.
   void SetReceiveLimit(SOCKET socket);
 
+  const unsigned serial;
   MessageReader requestReader;  // bytes received on each socket, cut into messages
   MessageReader updateReader;
   CCriticalSectionLock requestLock;  // held from a request's send to the end of its reply

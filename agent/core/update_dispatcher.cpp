@@ -3,6 +3,7 @@
 #include "agent/core/async_update.h"
 #include "agent/core/client_agent.h"
 #include "agent/core/process_objects.h"
+#include "agent/core/transport.h"
 #include "agent/core/update_queue.h"
 #include "agent/core/update_threads.h"
 #include "agent/core/wire.h"
@@ -18,13 +19,16 @@ void Observe(const AsyncUpdate& update, bool routed) {
   if (g_observer) g_observer(g_observerContext, update, routed);
 }
 
-// Routes one update and destroys it, found or not.
+// Routes one update to the server of the connection it came on and destroys
+// it, routed or not. A server connected again since on another connection is
+// not that server.
 void Route(ClientAgent& agent, AsyncUpdate* update) {
   MessageHeader header = ReadHeader(update->buffer);  // the receiver queues whole headers only
   bool routed = false;
   {
     CSingleLock guard(agent.servers.Mutex());
-    if (DBServer* server = agent.servers.Find(header.serverName)) {
+    DBServer* server = agent.servers.Find(header.serverName);
+    if (server && server->connection && server->connection->Serial() == update->connection) {
       server->Dispatch(update);
       routed = true;
     }

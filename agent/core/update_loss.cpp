@@ -7,6 +7,7 @@
 #include "agent/core/client_agent.h"
 #include "agent/core/connect.h"
 #include "agent/core/process_objects.h"
+#include "agent/core/transport.h"
 #include "framework/wnd.h"
 
 HWND DisconnectWindow() {
@@ -15,7 +16,7 @@ HWND DisconnectWindow() {
   return window ? window->GetSafeHwnd() : nullptr;
 }
 
-void AnnounceLostServer(const char* name, HWND window) {
+void AnnounceLostServer(const char* name, unsigned connection, HWND window) {
   ClientAgent* agent = TheAgent();
   if (!agent || !name) return;
   // The copy is made first: the name may belong to the server being destroyed.
@@ -26,7 +27,8 @@ void AnnounceLostServer(const char* name, HWND window) {
   bool disconnected = false;
   {
     CSingleLock guard(agent->servers.Mutex());
-    if (agent->servers.Find(copy)) {
+    DBServer* server = agent->servers.Find(copy);
+    if (server && server->connection && server->connection->Serial() == connection) {
       int status = 0;
       disconnected = Disconnect(copy, &status) == 0;
     }

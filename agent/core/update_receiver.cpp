@@ -40,6 +40,7 @@ const int kReadsPerPass = 16;
 
 struct LostServer {
   char name[kNameWidth];
+  unsigned connection;  // the serial of the connection found lost
   HWND window;
 };
 
@@ -99,7 +100,7 @@ void Receiver::Run() {
         tickStart = now;
       }
     }
-    for (const LostServer& server : lost) AnnounceLostServer(server.name, server.window);
+    for (const LostServer& server : lost) AnnounceLostServer(server.name, server.connection, server.window);
     lost.clear();
   }
 }
@@ -220,7 +221,7 @@ void Receiver::Deliver(ServerConnection& connection, char* message, int total) {
   // name its sender wrote into it.
   CopyField(message + kHeaderNameOffset, connection.serverName, kNameWidth);
   UpdateQueue* queue = TheUpdateQueue();
-  AsyncUpdate* update = queue ? new (std::nothrow) AsyncUpdate(message, total) : nullptr;
+  AsyncUpdate* update = queue ? new (std::nothrow) AsyncUpdate(message, total, connection.Serial()) : nullptr;
   if (!update) {
     delete[] message;
     return;
@@ -246,13 +247,14 @@ void Receiver::Tick(ConnectionList& list, ULONGLONG now, HWND window) {
 void Receiver::NoteLost(const ServerConnection& connection, HWND window) {
   LostServer server;
   CopyField(server.name, connection.serverName, sizeof server.name);
+  server.connection = connection.Serial();
   server.window = window;
   lost.push_back(server);
 }
 
 bool Receiver::Noted(const ServerConnection& connection) const {
   for (const LostServer& server : lost)
-    if (strcmp(server.name, connection.serverName) == 0) return true;
+    if (server.connection == connection.Serial()) return true;
   return false;
 }
 

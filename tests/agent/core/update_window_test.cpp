@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,6 +18,7 @@
 #include "agent/services/common/notifications.h"
 #include "agent/services/common/update_records.h"
 #include "framework/wnd.h"
+#include "log_tail.h"
 #include "services_model.h"
 #include "update_fixture.h"
 #include "window_pump.h"
@@ -199,6 +201,66 @@ TEST_F(UpdateWindowTest, APushForAServerDisconnectedMeanwhileIsDestroyedWithoutE
   EXPECT_FALSE(seen[1].routed);
   std::string lost;
   EXPECT_FALSE(window.WaitLost(&lost, 300)) << lost;
+}
+
+// The console disconnects and connects the same name again while the loss of
+// the earlier connection is still on its way (the receiver waiting for the
+// table with it noted as lost, or its going-away message queued): the new
+// connection stays, and nobody is told.
+class ReconnectedServerTest : public UpdateWindowTest {
+ protected:
+  // Under the table's lock, as a console thread in a long call holds it.
+  void ReconnectWhile(const std::function<void()>& loseTheFirst) {
+    CSingleLock table(TheAgent()->servers.Mutex());
+    loseTheFirst();
+    int status = 0;
+    ASSERT_EQ(0, cfDisconnectFromServer(name_.c_str(), &status));
+    Connect();
+  }
+  // The loss of the first connection has been dealt with once a push on the
+  // new one has been routed: the receiver and the dispatcher take them in turn.
+  void ExpectTheNewConnectionKept(NotifiedWindow& window) {
+    size_t before = DispatchedSoFar().size();
+    ASSERT_TRUE(sim_.Push(1011, name_, "new"));
+    ASSERT_TRUE(Eventually([&] {
+      for (const Dispatched& d : DispatchedSoFar())
+        if (d.payload == "new") return true;
+      return false;
+    }));
+    std::vector<Dispatched> seen = DispatchedSoFar();
+    for (size_t i = before; i < seen.size(); ++i) EXPECT_EQ(seen[i].payload == "new", seen[i].routed) << seen[i].code;
+    EXPECT_TRUE(IsConnected(name_));
+    EXPECT_TRUE(HasConnection(name_));
+    std::string lost;
+    EXPECT_FALSE(window.WaitLost(&lost, 300)) << lost;
+  }
+};
+
+TEST_F(ReconnectedServerTest, AGoingAwayOfTheEarlierConnectionStillQueued) {
+  NotifiedWindow window;
+  Connect();
+  ReconnectWhile([&] {
+    ASSERT_TRUE(sim_.Push(1011, name_, "first"));  // the dispatcher takes it and waits for the table
+    ASSERT_TRUE(sim_.GoAway(name_));
+    ASSERT_TRUE(Eventually([&] { return TheUpdateQueue()->Count() == 1; }));
+  });
+  ExpectTheNewConnectionKept(window);
+}
+
+TEST_F(ReconnectedServerTest, AHangUpOfTheEarlierConnectionNotedByTheReceiver) {
+  NotifiedWindow window;
+  Connect();
+  ReconnectWhile([&] {
+    LogTail log;
+    sim_.HangUp();
+    // Noted as lost in the pass that logs it; announced once the table is free.
+    ASSERT_TRUE(Eventually([&] {
+      for (const std::string& line : log.Lines())
+        if (MessageOf(line).find("Receive fails for async socket") == 0) return true;
+      return false;
+    }));
+  });
+  ExpectTheNewConnectionKept(window);
 }
 
 // Console threads connect, read, ask and disconnect while one simulator hangs
