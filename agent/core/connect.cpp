@@ -135,24 +135,36 @@ int cfConnectToServer(const char* name, int* status, int mode) {
   return 0;
 }
 
-int Disconnect(const char* name, int* status) {
+int Disconnect(const char* name, int* status) { return DisconnectConnection(name, 0, status); }
+
+int DisconnectConnection(const char* name, unsigned connection, int* status) {
   ClientAgent* agent = TheAgent();
   if (!agent) return -1;
-  CSingleLock guard(agent->servers.Mutex());
-  DBServer* server = agent->servers.Find(name);
-  if (!server) {
-    FailWith(status, kStatusNoSuchServer, IDS_NO_DBSERVER);
-    return -1;
+  ServerPin pin;
+  {
+    CSingleLock guard(agent->servers.Mutex());
+    DBServer* server = agent->servers.Find(name);
+    bool onIt = server && (connection == 0 || (server->connection && server->connection->Serial() == connection));
+    if (!onIt) {
+      if (connection == 0) FailWith(status, kStatusNoSuchServer, IDS_NO_DBSERVER);
+      return -1;
+    }
+    if (server->Release() != 1) return 0;
+    // Only the table's reference is left: the server leaves the table, pinned
+    // here until its connection is closed.
+    pin = ServerPin(&agent->servers, server);
+    agent->servers.Remove(server->Name());
   }
-  if (server->Release() != 1) return 0;
-  // Only the table's reference is left. The connection leaves the list (so the
-  // receiver thread no longer polls it) and is closed; the server object takes
-  // it over, since a call that has the server pinned may still hold it.
-  if (ServerConnection* connection = agent->connections.Take(server->Name())) {
-    connection->Close();
-    server->AdoptConnection(connection);
+  // Closing waits for a request in flight on the connection, so it runs
+  // outside the table's lock, which every other call and notification needs.
+  // The earlier connection of a name comes first in the list.
+  if (ServerConnection* closing = agent->connections.Take(name)) {
+    closing->Close();
+    // A call that has the server pinned may still hold the connection: the
+    // server takes it over and deletes it when the last pin goes.
+    CSingleLock guard(agent->servers.Mutex());
+    pin->AdoptConnection(closing);
   }
-  agent->servers.Remove(server->Name());
   return 0;
 }
 

@@ -205,7 +205,8 @@ ServerConnection::ServerConnection(const char* name)
       requestReader(limits.maxMessageLength),
       updateReader(limits.maxMessageLength),
       receiveLimitSet(0),
-      broken(0) {
+      broken(0),
+      closePending(0) {
   WSADATA data;
   winsockReady = WSAStartup(MAKEWORD(1, 1), &data) == 0 ? 1 : 0;
   CopyField(serverName, name ? name : "", sizeof serverName);
@@ -213,6 +214,7 @@ ServerConnection::ServerConnection(const char* name)
 }
 
 ServerConnection::~ServerConnection() {
+  CloseSocket(requestSocket);  // left open by a Close while a request was in flight
   if (winsockReady) WSACleanup();
   InterlockedDecrement(&g_liveConnections);
 }
@@ -298,6 +300,14 @@ int ServerConnection::Transact(int code, const void* payload, int length, char**
   if (reply) *reply = nullptr;
   if (replyLength) *replyLength = 0;
   CSingleLock guard(requestLock);
+  int result = TransactHeld(code, payload, length, reply, replyLength, status);
+  // A Close while this request was in flight left the socket to it.
+  if (closePending) CloseRequestSocket();
+  return result;
+}
+
+int ServerConnection::TransactHeld(int code, const void* payload, int length, char** reply, int* replyLength,
+                                   int* status) {
   if (broken || requestSocket == INVALID_SOCKET) {
     FailWithError(status, kStatusReceiveFailed, IDS_RECEIVE_SYNC_FAILED, WSAENOTCONN);
     return -1;
@@ -331,8 +341,6 @@ int ServerConnection::Transact(int code, const void* payload, int length, char**
 
 int ServerConnection::Close() {
   broken = 1;
-  // Shutting the request socket down wakes a Transact that waits on it; the
-  // socket is closed once that Transact has let go of it.
   if (requestSocket != INVALID_SOCKET) shutdown(requestSocket, SD_BOTH);
   if (updateSocket != 0 && updateSocket != INVALID_SOCKET) {
     shutdown(updateSocket, SD_BOTH);
@@ -340,10 +348,24 @@ int ServerConnection::Close() {
   }
   updateSocket = 0;
   updateReader.Reset();
-  CSingleLock guard(requestLock);
+  // A Transact in flight on another thread keeps the request socket (under
+  // Wine shutting it down does not wake its receive, which may wait for the
+  // whole reply limit): it closes the socket when it ends, else the
+  // destructor does. Close never waits, so no thread that disconnects a
+  // server is held up by a request of another.
+  if (TryEnterCriticalSection(requestLock.Get())) {
+    CloseRequestSocket();
+    requestLock.Unlock();
+  } else {
+    closePending = 1;
+  }
+  return 0;
+}
+
+void ServerConnection::CloseRequestSocket() {
   CloseSocket(requestSocket);
   requestReader.Reset();
-  return 0;
+  closePending = 0;
 }
 
 UpdateListener::UpdateListener() : port(0), listenSocket(INVALID_SOCKET), winsockReady(0) {

@@ -32,7 +32,8 @@ AGENT_EXPORT int WaitReady(SOCKET socket, int direction, int* status, DWORD time
 class AGENT_API ServerConnection : public CObject {
  public:
   // Starts this object's use of Winsock (version 1.1), reads the limits; the name
-  // is cut to 18 characters. The destructor ends that use of Winsock.
+  // is cut to 18 characters. The destructor ends that use of Winsock (and
+  // closes a request socket that a Close left to a request in flight).
   explicit ServerConnection(const char* name);
   ~ServerConnection() override;
 
@@ -56,8 +57,9 @@ class AGENT_API ServerConnection : public CObject {
   // message, freed by the caller with delete[]) is handed out also when its
   // status is not 0; the result is then -1 with that status.
   int Transact(int code, const void* payload, int length, char** reply, int* replyLength, int* status);
-  // Closes both sockets. A Transact running on another thread ends at once (and
-  // fails); Close returns when it has.
+  // Closes both sockets without waiting: later requests fail at once. A
+  // Transact running on another thread keeps the request socket (shut down)
+  // until it ends, and closes it then; the destructor closes one still open.
   int Close();
 
   SOCKET updateSocket;    // accepted from the Server Agent; 0 until then
@@ -76,6 +78,10 @@ class AGENT_API ServerConnection : public CObject {
 
  private:
   int ReadMessageWithin(SOCKET socket, char** message, int* total, int* status, int logNumber, ULONGLONG deadline);
+  // Transact's work, under the request lock.
+  int TransactHeld(int code, const void* payload, int length, char** reply, int* replyLength, int* status);
+  // Under the request lock: the request socket is closed and forgotten.
+  void CloseRequestSocket();
   // Gives the socket the reply limit as its receive time-out.
   void SetReceiveLimit(SOCKET socket);
 
@@ -85,6 +91,7 @@ class AGENT_API ServerConnection : public CObject {
   CCriticalSectionLock requestLock;  // held from a request's send to the end of its reply
   DWORD receiveLimitSet;             // the receive time-out the request socket has (0: none)
   volatile LONG broken;  // the request stream may be out of step: requests fail at once
+  volatile LONG closePending;  // Close left the request socket to the request in flight
 };
 
 class AGENT_API UpdateListener : public CObject {

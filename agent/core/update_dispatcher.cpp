@@ -2,8 +2,10 @@
 // queued update to the server named in its header, under the server table's lock.
 #include "agent/core/async_update.h"
 #include "agent/core/client_agent.h"
+#include "agent/core/dispatch.h"
 #include "agent/core/process_objects.h"
 #include "agent/core/transport.h"
+#include "agent/core/update_loss.h"
 #include "agent/core/update_queue.h"
 #include "agent/core/update_threads.h"
 #include "agent/core/wire.h"
@@ -33,6 +35,10 @@ void Route(ClientAgent& agent, AsyncUpdate* update) {
       routed = true;
     }
   }
+  // Going away disconnects the server, which closes its connection: that waits
+  // for a request in flight, so it runs outside the table's lock.
+  if (routed && RouteOf(header.code) == UpdateRoute::kGoingAway)
+    AnnounceLostServer(header.serverName, update->connection, DisconnectWindow());
   Observe(*update, routed);
   delete update;
 }

@@ -7,7 +7,6 @@
 #include "agent/core/client_agent.h"
 #include "agent/core/connect.h"
 #include "agent/core/process_objects.h"
-#include "agent/core/transport.h"
 #include "framework/wnd.h"
 
 HWND DisconnectWindow() {
@@ -24,15 +23,8 @@ void AnnounceLostServer(const char* name, unsigned connection, HWND window) {
   char* copy = new (std::nothrow) char[length + 1];
   if (!copy) return;
   memcpy(copy, name, length + 1);
-  bool disconnected = false;
-  {
-    CSingleLock guard(agent->servers.Mutex());
-    DBServer* server = agent->servers.Find(copy);
-    if (server && server->connection && server->connection->Serial() == connection) {
-      int status = 0;
-      disconnected = Disconnect(copy, &status) == 0;
-    }
-  }
+  int status = 0;
+  bool disconnected = DisconnectConnection(copy, connection, &status) == 0;
   if (disconnected && window &&
       PostMessageA(window, WM_DBSERVER_DISCONNECTED, reinterpret_cast<WPARAM>(copy), 0))
     return;

@@ -203,6 +203,63 @@ TEST_F(UpdateWindowTest, APushForAServerDisconnectedMeanwhileIsDestroyedWithoutE
   EXPECT_FALSE(window.WaitLost(&lost, 300)) << lost;
 }
 
+TEST_F(UpdateWindowTest, AServerLostWithARequestInFlightLeavesTheTableAtOnce) {
+  const struct {
+    const char* what;
+    bool silent;  // falls silent (the watchdog), else goes away
+  } cases[] = {{"going away", false}, {"silent", true}};
+  NotifiedWindow window;
+  for (const auto& c : cases) {
+    Connect();
+    // The Server Agent answers the request only when the test lets it (at the
+    // latest after 20 s); under Wine closing the request connection waits for
+    // a request in flight on it.
+    HANDLE answer = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    sim_.Handle(1124, [&](const agentsim::Request&) {
+      WaitForSingleObject(answer, 20000);
+      return agentsim::Reply::Status(0, std::string("box\0", 4));
+    });
+    std::atomic<bool> returned{false};
+    std::thread call([&] {
+      char* machine = nullptr;
+      int status = 0;
+      cfServerMachineName(name_.c_str(), &machine, &status);
+      delete[] machine;
+      returned = true;
+    });
+    if (c.silent) {
+      sim_.StartHeartbeats(name_, 1);
+      ASSERT_TRUE(Eventually([&] {
+        ClientAgent* agent = TheAgent();
+        CSingleLock guard(agent->connections.Mutex());
+        return agent->connections.GetSize() == 1 && agent->connections.GetAt(0)->heartbeatInterval == 1;
+      }));
+    }
+    ASSERT_TRUE(Eventually([&] {
+      for (const agentsim::Request& request : sim_.Requests())
+        if (request.code == 1124) return true;
+      return false;
+    }));
+    ULONGLONG lost = GetTickCount64();
+    if (c.silent)
+      sim_.StopHeartbeats();
+    else
+      ASSERT_TRUE(sim_.GoAway(name_));
+    // Asking whether the server is connected takes the table, as every call
+    // and every other server's notification does: it is free while the request
+    // waits.
+    EXPECT_TRUE(Eventually([&] { return !IsConnected(name_); })) << c.what;
+    EXPECT_LT(GetTickCount64() - lost, 10000u) << c.what << ": the table waited for the request";
+    EXPECT_FALSE(returned) << c.what << ": the request was still in flight";
+    std::string name;
+    EXPECT_TRUE(window.WaitLost(&name, 10000)) << c.what;
+    SetEvent(answer);
+    call.join();
+    CloseHandle(answer);
+    EXPECT_FALSE(HasConnection(name_)) << c.what;
+  }
+}
+
 // The console disconnects and connects the same name again while the loss of
 // the earlier connection is still on its way (the receiver waiting for the
 // table with it noted as lost, or its going-away message queued): the new
