@@ -68,6 +68,15 @@ class Receiver {
   size_t rotation = 0;  // where the set starts when there are more sockets than fit
 };
 
+// Bytes wait unread on the connection's update socket. A pass reads a bounded
+// amount of each, and a receiver that was held up (waiting for a lock, or
+// announcing a lost server behind another server's login dialog) finds much:
+// a heartbeat may lie among them.
+bool HasUnread(const ServerConnection& connection) {
+  u_long pending = 0;
+  return ioctlsocket(connection.updateSocket, FIONREAD, &pending) == 0 && pending > 0;
+}
+
 DWORD RemainingInTick(ULONGLONG tickStart) {
   ULONGLONG passed = GetTickCount64() - tickStart;
   return passed >= kUpdateTickMs ? 0 : static_cast<DWORD>(kUpdateTickMs - passed);
@@ -87,15 +96,11 @@ void Receiver::Run() {
     // wait for the receiver's time-out.
     int ready = WaitReadable(RemainingInTick(tickStart));
     HWND window = DisconnectWindow();
-    ULONGLONG waited = GetTickCount64();
     {
       CSingleLock guard(list.Mutex());
       if (ready > 0) ReadReady(list, window);
       ULONGLONG now = GetTickCount64();
-      // After a long wait for the lock, what was read is stale: heartbeats may
-      // lie unread, so the watchdog waits for the next pass.
-      bool fresh = now - waited < kUpdateTickMs;
-      if (fresh && now - tickStart >= kUpdateTickMs) {
+      if (now - tickStart >= kUpdateTickMs) {
         Tick(list, now, window);
         tickStart = now;
       }
@@ -232,6 +237,7 @@ void Receiver::Deliver(ServerConnection& connection, char* message, int total) {
 // The time since the last heartbeat is measured, not counted in passes: a
 // pass that took long (the receiver waited for a disconnect) neither stretches
 // nor shortens the four intervals, and heartbeats read late count when read.
+// A connection with bytes still unread is not judged silent until they are.
 void Receiver::Tick(ConnectionList& list, ULONGLONG now, HWND window) {
   for (int i = 0, count = list.GetSize(); i < count; ++i) {
     ServerConnection& connection = *list.GetAt(i);
@@ -239,7 +245,7 @@ void Receiver::Tick(ConnectionList& list, ULONGLONG now, HWND window) {
     ULONGLONG since = now > connection.heardAt ? now - connection.heardAt : 0;
     connection.sinceHeartbeat = since > INT_MAX ? INT_MAX : static_cast<int>(since);
     unsigned long long limit = static_cast<unsigned long long>(static_cast<DWORD>(connection.heartbeatInterval)) * 4000;
-    bool silent = window && limit < static_cast<DWORD>(connection.sinceHeartbeat);
+    bool silent = window && limit < static_cast<DWORD>(connection.sinceHeartbeat) && !HasUnread(connection);
     if ((connection.updateClosed || silent) && !Noted(connection)) NoteLost(connection, window);
   }
 }

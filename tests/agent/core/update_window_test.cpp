@@ -110,6 +110,35 @@ TEST_F(UpdateWindowTest, HeartbeatsReadLateAfterAStalledReceiverStillCount) {
   sim_.StopHeartbeats();
 }
 
+TEST_F(UpdateWindowTest, ABusyServerWhoseHeartbeatLiesBehindMoreThanAPassReadsIsNotLostAfterAStall) {
+  NotifiedWindow window;
+  Connect();
+  std::string beat(4, '\0');
+  PutInt32(&beat[0], 1);
+  ASSERT_TRUE(sim_.Push(kPushHeartbeat, name_, beat));
+  ASSERT_TRUE(Eventually([&] {
+    ClientAgent* agent = TheAgent();
+    CSingleLock guard(agent->connections.Mutex());
+    return agent->connections.GetSize() == 1 && agent->connections.GetAt(0)->heartbeatInterval == 1;
+  }));
+  std::thread busy;
+  {
+    // The receiver is held up for more than four intervals, as behind another
+    // server's login dialog; meanwhile the server sends far more than one pass
+    // reads of a socket (about 64 KB), then its newest heartbeat.
+    CSingleLock stall(TheAgent()->connections.Mutex());
+    busy = std::thread([&] {
+      sim_.PushBurst(1004, name_, std::string(8, '\0'), 2500);  // 87,500 bytes
+      sim_.Push(kPushHeartbeat, name_, beat);
+    });
+    Sleep(5000);
+  }
+  busy.join();
+  std::string lost;
+  EXPECT_FALSE(window.WaitLost(&lost, 1500)) << lost;
+  EXPECT_TRUE(IsConnected(name_));
+}
+
 TEST_F(UpdateWindowTest, AnnouncedIntervalsAtTheEdgesOfTheWatchdogsArithmetic) {
   const struct {
     int interval;
