@@ -155,9 +155,10 @@ int DisconnectConnection(const char* name, unsigned connection, int* status) {
     pin = ServerPin(&agent->servers, server);
     agent->servers.Remove(server->Name());
   }
-  // Closing waits for a request in flight on the connection, so it runs
-  // outside the table's lock, which every other call and notification needs.
-  // The earlier connection of a name comes first in the list.
+  // The connection is taken and closed outside the table's lock, which every
+  // other call and notification needs (a close that waited for a request in
+  // flight would hold them all). The earlier connection of a name comes first
+  // in the list.
   if (ServerConnection* closing = agent->connections.Take(name)) {
     closing->Close();
     // A call that has the server pinned may still hold the connection: the

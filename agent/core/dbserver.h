@@ -49,7 +49,7 @@ class AGENT_API DBServer {
   // Routes a pushed message to its service (the caller keeps the update). Runs
   // on the dispatcher thread under the table's lock. A going-away message is
   // not handled here: the dispatcher disconnects the server after leaving the
-  // table's lock (closing the connection waits for a request in flight).
+  // table's lock.
   void Dispatch(AsyncUpdate* update);
 
   char serverVersion[16];

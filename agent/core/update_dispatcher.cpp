@@ -35,8 +35,8 @@ void Route(ClientAgent& agent, AsyncUpdate* update) {
       routed = true;
     }
   }
-  // Going away disconnects the server, which closes its connection: that waits
-  // for a request in flight, so it runs outside the table's lock.
+  // Going away disconnects the server, which closes its connection outside
+  // the table's lock: it is announced after the lock is left.
   if (routed && RouteOf(header.code) == UpdateRoute::kGoingAway)
     AnnounceLostServer(header.serverName, update->connection, DisconnectWindow());
   Observe(*update, routed);

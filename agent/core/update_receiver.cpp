@@ -7,7 +7,6 @@
 #include "agent/core/winsock.h"  // first: sizes the socket set
 
 #include <climits>
-#include <cstring>
 #include <new>
 #include <vector>
 
