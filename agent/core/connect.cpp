@@ -141,6 +141,7 @@ int DisconnectConnection(const char* name, unsigned connection, int* status) {
   ClientAgent* agent = TheAgent();
   if (!agent) return -1;
   ServerPin pin;
+  ServerConnection* closing = nullptr;
   {
     CSingleLock guard(agent->servers.Mutex());
     DBServer* server = agent->servers.Find(name);
@@ -153,13 +154,14 @@ int DisconnectConnection(const char* name, unsigned connection, int* status) {
     // Only the table's reference is left: the server leaves the table, pinned
     // here until its connection is closed.
     pin = ServerPin(&agent->servers, server);
+    closing = server->connection;
     agent->servers.Remove(server->Name());
   }
-  // The connection is taken and closed outside the table's lock, which every
-  // other call and notification needs (a close that waited for a request in
-  // flight would hold them all). The earlier connection of a name comes first
-  // in the list.
-  if (ServerConnection* closing = agent->connections.Take(name)) {
+  // The connection is taken out and closed outside the table's lock, which
+  // every other call and notification needs (a close that waited for a
+  // request in flight would hold them all). It is taken by itself, not by
+  // name: the name may be connected again meanwhile.
+  if (closing && agent->connections.Remove(closing)) {
     closing->Close();
     // A call that has the server pinned may still hold the connection: the
     // server takes it over and deletes it when the last pin goes.
