@@ -25,6 +25,9 @@ AGENT_EXPORT int Login(const char* name, ServerConnection* connection, int* stat
 AGENT_EXPORT int Authenticate(const char* name, const char* user, const char* password, int* status);
 
 // Drops one console reference to the server; the last one removes it from the
-// table and closes its connection. 0, or -1 with status 7025 when it is not
-// connected.
+// table and then, outside the table's lock, closes its connection. 0, or -1
+// with status 7025 when it is not connected.
 AGENT_EXPORT int Disconnect(const char* name, int* status);
+// The same for a server lost on one connection (its serial): only while the
+// server is connected on it; otherwise -1, and nothing is logged.
+AGENT_EXPORT int DisconnectConnection(const char* name, unsigned connection, int* status);

@@ -100,7 +100,9 @@ std::vector<Target> MonitoringTargets() {
          int status = 0;
          int r = ParseUserList(v, &status, users);
          *clean = r == kParseOk || users.GetSize() == 0;
-         for (int i = 0; i < users.GetSize(); ++i) *clean = *clean && users[i].GetLength() <= 18;
+         // A converted name may be longer than its field, never beyond the room
+         // of the conversion (four bytes per byte of the field).
+         for (int i = 0; i < users.GetSize(); ++i) *clean = *clean && users[i].GetLength() <= 4 * 19;
          return r;
        }},
       {"session list", 1022, SessionList,
