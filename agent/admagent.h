@@ -107,7 +107,10 @@ AGENT_EXPORT int cfServerMachineName(const char* name, char** machine, int* stat
 // to the changes the Server Agent pushes (one window per service and server: the
 // last Acquire wins); Cease ends the subscription. A function of a service that
 // the server's client type did not create returns -1 with status 7028 and one
-// log line ("DBServer has no such service."), touching nothing else.
+// log line ("DBServer has no such service."), touching nothing else. A null
+// argument that a call needs (the state to change to, the setup to send, the
+// space, storage or list to add) sends nothing: -1 with status 7029 and the log
+// line "Bad parameter found in cfXxx.".
 //
 // Engine state: notifications 1124 (update 1004) and 1174 (the result of an
 // asynchronous change, 1119), each an EngineUpdate.
@@ -118,7 +121,8 @@ AGENT_EXPORT int cfCeaseEngineStateUpdates(const char* name, int* status);
 // *async becomes 0 and *state the new state.
 AGENT_EXPORT int cfChangeEngineState(const char* name, int* state, int* status, int* async);
 // Refused with 6028, the two pointers get the holder's names (valid until the
-// next refusal on that server); otherwise they are left as they are.
+// next refusal on that server; empty when the refusal carries its status
+// alone); otherwise they are left as they are.
 AGENT_EXPORT int cfLockEngineStateChange(const char* name, char** ownerUser, char** ownerMachine, int* status);
 AGENT_EXPORT int cfUnlockEngineStateChange(const char* name, int* status);
 
@@ -152,7 +156,7 @@ AGENT_EXPORT int cfResolveClearAlert(const char* name, int alertID, int* status)
 // Alert setups. The snapshot is the service's own list, valid until the next
 // snapshot on that server: not the caller's to free. Returns its size.
 AGENT_EXPORT int cfSnapshotAlertSetup(const char* name, AlertSetupArray** setups, int* status);
-// Sends the setup; the snapshot is not changed. A null setup sends nothing (-1).
+// Sends the setup; the snapshot is not changed.
 AGENT_EXPORT int cfModifyAlertSetup(const char* name, AlertSetup* setup, int* status);
 // Refused with 6000, the pointers get the holder's names (as for the engine lock).
 AGENT_EXPORT int cfLockAlertSetup(const char* name, char** ownerUser, char** ownerMachine, int* status);

@@ -36,6 +36,17 @@ IObject* addChosen(IObject* element, void* walk) {
   return nullptr;
 }
 
+// Walks c for a walk that adds to target. When target is c itself, c's
+// elements are taken first: the walk would otherwise meet every element it
+// adds and never end.
+IObject* walkAdding(const Collection* c, const Collection* target, IterFunc fn, void* data) {
+  if (c != target) return c->eachDo(fn, data);
+  GrowArray* elements = c->asArray();
+  IObject* stopped = elements->eachDo(fn, data);
+  elements->delRef();
+  return stopped;
+}
+
 IObject* appendPrinted(IObject* element, void* out) {
   CString& text = *static_cast<CString*>(out);
   CString printed;
@@ -66,7 +77,7 @@ Collection::~Collection() {}
 
 const Collection* Collection::addAll(const Collection* c) {
   if (!c) return nullptr;
-  c->eachDo(addTo, this);
+  walkAdding(c, this, addTo, this);
   return c;
 }
 
@@ -98,7 +109,7 @@ OrderedCollection* Collection::choose(TestFunc test, void* data, int wanted) con
 Collection* Collection::chooseInto(TestFunc test, void* data, Collection* target, int wanted) const {
   if (!target) return nullptr;
   TestWalk walk{test, data, target, wanted};
-  eachDo(addChosen, &walk);
+  walkAdding(this, target, addChosen, &walk);
   return target;
 }
 

@@ -14,7 +14,8 @@ class MOXBASE_API Collection : public IObject {
   ~Collection() override;
 
   virtual IObject* add(IObject* obj) = 0;
-  // Adds each element of c in c's order; returns c (null for a null c).
+  // Adds each element of c in c's order; returns c (null for a null c). With
+  // this collection itself as c, the elements it holds are added once more.
   virtual const Collection* addAll(const Collection* c);
   // Calls fn on each element in order; the first non-null result stops the
   // walk and is returned. This level has no elements.
@@ -37,6 +38,7 @@ class MOXBASE_API Collection : public IObject {
   OrderedCollection* reject(TestFunc test, void* data) const;
   OrderedCollection* collect(TestFunc test, void* data) const;
   // Add the chosen elements to target and return it; null for a null target.
+  // Target may be this collection: the elements it held are the ones chosen from.
   Collection* selectInto(TestFunc test, Collection* target, void* data) const;
   Collection* selectInto(TestFunc test, void* data, Collection* target) const;
   Collection* rejectInto(TestFunc test, Collection* target, void* data) const;

@@ -75,10 +75,14 @@ int LogMessage(int number) {
 }
 
 int LogMessageWithLong(int number, long value) {
+  const FormatArg arg = FormatArg::Number(value);
+  return LogMessageWith(number, &arg, 1);
+}
+
+int LogMessageWith(int number, const FormatArg* args, int count) {
   CString text;
   if (!LoadLibraryText(number, text)) return -1;
-  const FormatArg arg = FormatArg::Number(value);
-  if (ClientLog* log = TheLog()) log->Write(ExpandFormat(text, &arg, 1));
+  if (ClientLog* log = TheLog()) log->Write(ExpandFormat(text, args, count));
   return 0;
 }
 

@@ -3,6 +3,7 @@
 // that other programs can read it at any time.
 #pragma once
 #include "agent/core/agent_api.h"
+#include "agent/core/text_format.h"
 #include "agent/core/time_stamp.h"
 #include "framework/cstring.h"
 #include "framework/lock.h"
@@ -41,6 +42,8 @@ AGENT_EXPORT bool LoadHostText(int number, CString& text);
 AGENT_EXPORT int LogMessage(int number);
 // The same with a number in place of the text's "%ld" (or "%d").
 AGENT_EXPORT int LogMessageWithLong(int number, long value);
+// The same with the text's places filled from args in order (ExpandFormat).
+AGENT_EXPORT int LogMessageWith(int number, const FormatArg* args, int count);
 
 // Sets *status (when given) to the code and logs the message.
 AGENT_EXPORT void FailWith(int* status, int code, int messageNumber);

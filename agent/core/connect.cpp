@@ -23,7 +23,7 @@ void Discard(ServerConnection* connection) {
 }
 
 // The address the request connection reached: only the Server Agent there may
-// open the update connection.
+// open the update connection (unless the setting CheckCallbackAddress is 0).
 bool PeerAddress(SOCKET socket, in_addr* address) {
   sockaddr_in peer{};
   int size = sizeof peer;
@@ -75,7 +75,7 @@ ServerConnection* OpenConnection(const char* name, int* status) {
     return nullptr;
   }
   in_addr agentAddress{};
-  bool known = PeerAddress(connection->requestSocket, &agentAddress);
+  bool known = connection->limits.checkCallbackAddress && PeerAddress(connection->requestSocket, &agentAddress);
   DropStaleCallbacks(*listener);
   if (!AnnouncePort(*connection, port, status)) {
     Discard(connection);
@@ -128,31 +128,50 @@ int cfConnectToServer(const char* name, int* status, int mode) {
     Disconnect(name, &ignored);
     return -1;
   }
-  if (agent->handshakeAvailable == 1 && !server->Handshake(status)) {
+  // A handshake without a whole reply leaves a connection no request can use
+  // any more: that fails the set-up like a refusal.
+  if (agent->handshakeAvailable == 1 && (!server->Handshake(status) || connection->OutOfStep())) {
     Disconnect(name, &ignored);
     return -1;
   }
+  CSingleLock listed(agent->connections.Mutex());
+  connection->setUp = 1;
   return 0;
 }
 
-int Disconnect(const char* name, int* status) {
+int Disconnect(const char* name, int* status) { return DisconnectConnection(name, 0, status); }
+
+int DisconnectConnection(const char* name, unsigned connection, int* status) {
   ClientAgent* agent = TheAgent();
   if (!agent) return -1;
-  CSingleLock guard(agent->servers.Mutex());
-  DBServer* server = agent->servers.Find(name);
-  if (!server) {
-    FailWith(status, kStatusNoSuchServer, IDS_NO_DBSERVER);
-    return -1;
+  ServerPin pin;
+  ServerConnection* closing = nullptr;
+  {
+    CSingleLock guard(agent->servers.Mutex());
+    DBServer* server = agent->servers.Find(name);
+    bool onIt = server && (connection == 0 || (server->connection && server->connection->Serial() == connection));
+    if (!onIt) {
+      if (connection == 0) FailWith(status, kStatusNoSuchServer, IDS_NO_DBSERVER);
+      return -1;
+    }
+    if (server->Release() != 1) return 0;
+    // Only the table's reference is left: the server leaves the table, pinned
+    // here until its connection is closed.
+    pin = ServerPin(&agent->servers, server);
+    closing = server->connection;
+    agent->servers.Remove(server->Name());
   }
-  if (server->Release() != 1) return 0;
-  // Only the table's reference is left. The connection leaves the list (so the
-  // receiver thread no longer polls it) and is closed; the server object takes
-  // it over, since a call that has the server pinned may still hold it.
-  if (ServerConnection* connection = agent->connections.Take(server->Name())) {
-    connection->Close();
-    server->AdoptConnection(connection);
+  // The connection is taken out and closed outside the table's lock, which
+  // every other call and notification needs (a close that waited for a
+  // request in flight would hold them all). It is taken by itself, not by
+  // name: the name may be connected again meanwhile.
+  if (closing && agent->connections.Remove(closing)) {
+    closing->Close();
+    // A call that has the server pinned may still hold the connection: the
+    // server takes it over and deletes it when the last pin goes.
+    CSingleLock guard(agent->servers.Mutex());
+    pin->AdoptConnection(closing);
   }
-  agent->servers.Remove(server->Name());
   return 0;
 }
 

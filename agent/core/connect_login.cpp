@@ -95,7 +95,7 @@ void FillDefaultUser(NetrcEntry& entry, const ClientAgent& agent) {
 
 }  // namespace
 
-int Login(const char* name, ServerConnection*, int* status, int mode) {
+int Login(const char* name, ServerConnection* connection, int* status, int mode) {
   ClientAgent* agent = TheAgent();
   Wiped<NetrcEntry> saved;
   NetrcEntry& entry = saved.value;
@@ -108,6 +108,9 @@ int Login(const char* name, ServerConnection*, int* status, int mode) {
   if (found && !SetAsideForAnotherUser(entry) && !NeverSilent(entry)) {
     attempted = true;
     if (Authenticate(name, entry.user, entry.password, status) == 0) return 0;
+    // A login that failed on the wire leaves a connection that no login in
+    // the dialog could use: the set-up fails with that status.
+    if (connection && connection->OutOfStep()) return -1;
   }
   if (!attempted && entry.user[0] == '\0') FillDefaultUser(entry, *agent);
   if (mode == kConnectInteractive) return RunLoginDialog(name, entry, status);

@@ -16,6 +16,17 @@ ServerConnection* ConnectionList::Take(const char* serverName) {
   return connection;
 }
 
+bool ConnectionList::Remove(ServerConnection* connection) {
+  CSingleLock guard(lock);
+  for (int i = 0; i < items.GetSize(); ++i) {
+    if (items.GetAt(i) == connection) {
+      items.RemoveAt(i);
+      return true;
+    }
+  }
+  return false;
+}
+
 void ConnectionList::DeleteAll() {
   CSingleLock guard(lock);
   for (int i = 0; i < items.GetSize(); ++i) delete items.GetAt(i);

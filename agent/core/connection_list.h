@@ -11,6 +11,8 @@ class AGENT_API ConnectionList : public NamedArray<ServerConnection> {
   void Add(ServerConnection* connection);
   // Takes the first connection of that server out of the list; null when none.
   ServerConnection* Take(const char* serverName);
+  // Takes that connection out of the list; false when it is not listed.
+  bool Remove(ServerConnection* connection);
   // Deletes every connection and empties the list.
   void DeleteAll();
 };

@@ -47,8 +47,9 @@ class AGENT_API DBServer {
   // when it is destroyed, so that a call that has it pinned never finds it freed.
   void AdoptConnection(ServerConnection* closed);
   // Routes a pushed message to its service (the caller keeps the update). Runs
-  // on the dispatcher thread under the table's lock; a going-away message may
-  // destroy this server.
+  // on the dispatcher thread under the table's lock. A going-away message is
+  // not handled here: the dispatcher disconnects the server after leaving the
+  // table's lock.
   void Dispatch(AsyncUpdate* update);
 
   char serverVersion[16];

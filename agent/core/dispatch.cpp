@@ -5,7 +5,6 @@
 #include "agent/core/async_update.h"
 #include "agent/core/dbserver.h"
 #include "agent/core/update_codes.h"
-#include "agent/core/update_loss.h"
 #include "agent/core/wire.h"
 #include "agent/services/monitoring/alerts.h"
 #include "agent/services/backup/backup_restore.h"
@@ -86,10 +85,6 @@ void DBServer::Dispatch(AsyncUpdate* update) {
       return;
     case UpdateRoute::kBackupRestore:
       HandToBackup(backupRestore, code, *update);
-      return;
-    case UpdateRoute::kGoingAway:
-      // May destroy this server: nothing of it is used afterwards.
-      AnnounceLostServer(name, DisconnectWindow());
       return;
     default:
       // Not a pushed code of a service: dropped.

@@ -11,7 +11,7 @@ enum class UpdateRoute {
   kSpaces,
   kReports,         // the reports service's result handler
   kBackupRestore,   // one handler of the backup service per code
-  kGoingAway,       // the server is disconnected and the console told
+  kGoingAway,       // the dispatcher disconnects the server (outside the table's lock) and tells the console
 };
 
 AGENT_API UpdateRoute RouteOf(int code);

@@ -40,7 +40,19 @@ void StartListening(UpdateListener& listener) {
   if (listener.Listen(&status) != 0) FatalStartupError(IDS_LISTEN_PROBLEM);
 }
 
+// The library stays loaded until the process ends, whatever FreeLibrary calls
+// the console makes: its threads run until then (DllMain, which holds the
+// loader lock, cannot wait for them to end), so neither its code nor the
+// objects they use may go while the process lives. Detaching then comes only
+// with the end of the process, when those threads have been ended.
+void PinModule(HINSTANCE instance) {
+  HMODULE pinned = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                     reinterpret_cast<LPCSTR>(instance), &pinned);
+}
+
 void StartUp(HINSTANCE instance) {
+  PinModule(instance);
   // The string table must be reachable before anything logs or fails.
   AfxInitExtensionModule(g_module, instance);
   Required(new (std::nothrow) CDynLinkLibrary(g_module));

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "agent/core/client_log.h"
 #include "agent/core/directory.h"
@@ -139,6 +140,12 @@ DWORD RemainingMs(ULONGLONG deadline) {
   return now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
 }
 
+void LogRefusedCallback(in_addr from, in_addr expected) {
+  std::string caller = inet_ntoa(from);  // inet_ntoa's buffer is reused by the next call
+  const FormatArg addresses[] = {FormatArg::Text(caller.c_str()), FormatArg::Text(inet_ntoa(expected))};
+  LogMessageWith(IDS_CALLBACK_REFUSED, addresses, 2);
+}
+
 void CloseSocket(SOCKET& socket) {
   if (socket != INVALID_SOCKET && socket != 0) closesocket(socket);
   socket = INVALID_SOCKET;
@@ -146,7 +153,7 @@ void CloseSocket(SOCKET& socket) {
 
 }  // namespace
 
-TransportLimits DefaultTransportLimits() { return TransportLimits{30000, 120000, 16 * 1024 * 1024, 30000}; }
+TransportLimits DefaultTransportLimits() { return TransportLimits{30000, 120000, 16 * 1024 * 1024, 30000, true}; }
 
 TransportLimits ReadTransportLimits() {
   TransportLimits limits = DefaultTransportLimits();
@@ -158,6 +165,8 @@ TransportLimits ReadTransportLimits() {
   DWORD maxBytes = 0;
   if (ReadDword(key, "MaxMessageBytes", &maxBytes) && maxBytes <= 0x7FFFFFFF - kHeaderSize)
     limits.maxMessageLength = static_cast<int>(maxBytes);
+  DWORD check = 1;
+  if (ReadDword(key, "CheckCallbackAddress", &check)) limits.checkCallbackAddress = check != 0;
   RegCloseKey(key);
   return limits;
 }
@@ -177,6 +186,7 @@ int WaitReady(SOCKET socket, int direction, int* status, DWORD timeoutMs) {
 
 namespace {
 volatile LONG g_liveConnections = 0;
+volatile LONG g_lastSerial = 0;
 }  // namespace
 
 int ServerConnection::Live() { return InterlockedCompareExchange(&g_liveConnections, 0, 0); }
@@ -188,13 +198,16 @@ ServerConnection::ServerConnection(const char* name)
       heartbeatInterval(999999),
       sinceHeartbeat(0),
       limits(ReadTransportLimits()),
+      setUp(0),
       receiverTag(0),
       updateClosed(0),
       heardAt(0),
+      serial(static_cast<unsigned>(InterlockedIncrement(&g_lastSerial))),
       requestReader(limits.maxMessageLength),
       updateReader(limits.maxMessageLength),
       receiveLimitSet(0),
-      broken(0) {
+      broken(0),
+      closePending(0) {
   WSADATA data;
   winsockReady = WSAStartup(MAKEWORD(1, 1), &data) == 0 ? 1 : 0;
   CopyField(serverName, name ? name : "", sizeof serverName);
@@ -202,6 +215,7 @@ ServerConnection::ServerConnection(const char* name)
 }
 
 ServerConnection::~ServerConnection() {
+  CloseSocket(requestSocket);  // left open by a Close while a request was in flight
   if (winsockReady) WSACleanup();
   InterlockedDecrement(&g_liveConnections);
 }
@@ -287,6 +301,14 @@ int ServerConnection::Transact(int code, const void* payload, int length, char**
   if (reply) *reply = nullptr;
   if (replyLength) *replyLength = 0;
   CSingleLock guard(requestLock);
+  int result = TransactHeld(code, payload, length, reply, replyLength, status);
+  // A Close while this request was in flight left the socket to it.
+  if (closePending) CloseRequestSocket();
+  return result;
+}
+
+int ServerConnection::TransactHeld(int code, const void* payload, int length, char** reply, int* replyLength,
+                                   int* status) {
   if (broken || requestSocket == INVALID_SOCKET) {
     FailWithError(status, kStatusReceiveFailed, IDS_RECEIVE_SYNC_FAILED, WSAENOTCONN);
     return -1;
@@ -303,6 +325,9 @@ int ServerConnection::Transact(int code, const void* payload, int length, char**
     return -1;
   }
   if (total < kHeaderSize + kStatusSize) {
+    // Every reply holds a status: this length is false, and what follows it
+    // would be taken for the next reply.
+    broken = 1;
     delete[] message;
     FailWithError(status, kStatusReceiveFailed, IDS_RECEIVE_SYNC_FAILED, WSAECONNRESET);
     return -1;
@@ -320,8 +345,6 @@ int ServerConnection::Transact(int code, const void* payload, int length, char**
 
 int ServerConnection::Close() {
   broken = 1;
-  // Shutting the request socket down wakes a Transact that waits on it; the
-  // socket is closed once that Transact has let go of it.
   if (requestSocket != INVALID_SOCKET) shutdown(requestSocket, SD_BOTH);
   if (updateSocket != 0 && updateSocket != INVALID_SOCKET) {
     shutdown(updateSocket, SD_BOTH);
@@ -329,10 +352,24 @@ int ServerConnection::Close() {
   }
   updateSocket = 0;
   updateReader.Reset();
-  CSingleLock guard(requestLock);
+  // A Transact in flight on another thread keeps the request socket (under
+  // Wine shutting it down does not wake its receive, which may wait for the
+  // whole reply limit): it closes the socket when it ends, else the
+  // destructor does. Close never waits, so no thread that disconnects a
+  // server is held up by a request of another.
+  if (TryEnterCriticalSection(requestLock.Get())) {
+    CloseRequestSocket();
+    requestLock.Unlock();
+  } else {
+    closePending = 1;
+  }
+  return 0;
+}
+
+void ServerConnection::CloseRequestSocket() {
   CloseSocket(requestSocket);
   requestReader.Reset();
-  return 0;
+  closePending = 0;
 }
 
 UpdateListener::UpdateListener() : port(0), listenSocket(INVALID_SOCKET), winsockReady(0) {
@@ -398,7 +435,10 @@ SOCKET UpdateListener::Accept(int* status, DWORD timeoutMs, const in_addr* peer)
       return INVALID_SOCKET;
     }
     if (peer && from.sin_addr.s_addr != peer->s_addr) {
-      closesocket(accepted);  // not the Server Agent that was asked to call back
+      // Not from the address that was asked to call back: an administrator
+      // sees both, and may allow any (CheckCallbackAddress 0).
+      closesocket(accepted);
+      LogRefusedCallback(from.sin_addr, *peer);
       continue;
     }
     if (!SetBlocking(accepted, true)) {

@@ -10,12 +10,15 @@
 
 // Time and size limits of the transport, read from the registry (README):
 // HKEY_LOCAL_MACHINE\SOFTWARE\Vendrel\Orvane\CurrentVersion\Admagent, DWORD values
-// "ConnectTimeoutMs", "ReplyTimeoutMs", "MaxMessageBytes" and "CallbackTimeoutMs".
+// "ConnectTimeoutMs", "ReplyTimeoutMs", "MaxMessageBytes", "CallbackTimeoutMs"
+// and "CheckCallbackAddress".
 struct TransportLimits {
   DWORD connectTimeoutMs;  // connecting to a Server Agent; default 30 s
   DWORD replyTimeoutMs;    // waiting for a whole reply, and bounding a send; default 120 s
   int maxMessageLength;    // largest payload accepted; default 16 MiB
   DWORD callbackTimeoutMs; // waiting for the Server Agent's update connection; default 30 s
+  bool checkCallbackAddress;  // the call-back must come from the address the request
+                              // connection reached (default); 0 in the registry: any
 };
 
 AGENT_EXPORT TransportLimits DefaultTransportLimits();
@@ -29,11 +32,15 @@ AGENT_EXPORT int WaitReady(SOCKET socket, int direction, int* status, DWORD time
 class AGENT_API ServerConnection : public CObject {
  public:
   // Starts this object's use of Winsock (version 1.1), reads the limits; the name
-  // is cut to 18 characters. The destructor ends that use of Winsock.
+  // is cut to 18 characters. The destructor ends that use of Winsock (and
+  // closes a request socket that a Close left to a request in flight).
   explicit ServerConnection(const char* name);
   ~ServerConnection() override;
 
   const char* Name() const { return serverName; }
+  // This connection's number in the process: never 0, never given twice, so
+  // that what came on it is not taken for a later connection of the same name.
+  unsigned Serial() const { return serial; }
   // Connection objects alive in the process (a leak shows in tests).
   static int Live();
 
@@ -50,9 +57,13 @@ class AGENT_API ServerConnection : public CObject {
   // message, freed by the caller with delete[]) is handed out also when its
   // status is not 0; the result is then -1 with that status.
   int Transact(int code, const void* payload, int length, char** reply, int* replyLength, int* status);
-  // Closes both sockets. A Transact running on another thread ends at once (and
-  // fails); Close returns when it has.
+  // Closes both sockets without waiting: later requests fail at once. A
+  // Transact running on another thread keeps the request socket (shut down)
+  // until it ends, and closes it then; the destructor closes one still open.
   int Close();
+  // True once the request stream may be out of step (a reply that did not come
+  // whole in time, a hang-up, a false length): requests then fail at once.
+  bool OutOfStep() const { return broken != 0; }
 
   SOCKET updateSocket;    // accepted from the Server Agent; 0 until then
   char serverName[19];    // goes into the header of every request
@@ -62,6 +73,7 @@ class AGENT_API ServerConnection : public CObject {
   int sinceHeartbeat;     // milliseconds since the last heartbeat
   TransportLimits limits;
   // Kept by the update receiver thread, under the connection list's lock.
+  int setUp;             // 1 once its connection set-up has succeeded: only then is it polled
   unsigned receiverTag;  // the receiver's mark of this object; 0 until it first polls it
   int updateClosed;      // the update connection hung up or broke: no longer polled
   ULONGLONG heardAt;     // when the last heartbeat was read (or the receiver first saw it)
@@ -70,14 +82,20 @@ class AGENT_API ServerConnection : public CObject {
 
  private:
   int ReadMessageWithin(SOCKET socket, char** message, int* total, int* status, int logNumber, ULONGLONG deadline);
+  // Transact's work, under the request lock.
+  int TransactHeld(int code, const void* payload, int length, char** reply, int* replyLength, int* status);
+  // Under the request lock: the request socket is closed and forgotten.
+  void CloseRequestSocket();
   // Gives the socket the reply limit as its receive time-out.
   void SetReceiveLimit(SOCKET socket);
 
+  const unsigned serial;
   MessageReader requestReader;  // bytes received on each socket, cut into messages
   MessageReader updateReader;
   CCriticalSectionLock requestLock;  // held from a request's send to the end of its reply
   DWORD receiveLimitSet;             // the receive time-out the request socket has (0: none)
   volatile LONG broken;  // the request stream may be out of step: requests fail at once
+  volatile LONG closePending;  // Close left the request socket to the request in flight
 };
 
 class AGENT_API UpdateListener : public CObject {
@@ -97,8 +115,9 @@ class AGENT_API UpdateListener : public CObject {
   int Listen(int* status);
   int GetPort() const { return port; }
   // Accepts one call. timeoutMs bounds the wait (INFINITE: as long as it takes);
-  // with a peer address given, calls from other addresses are closed and the
-  // wait goes on. The socket, or INVALID_SOCKET with the status (7007, 7010).
+  // with a peer address given, calls from other addresses are closed, each
+  // with a log line naming both addresses (60075), and the wait goes on. The
+  // socket, or INVALID_SOCKET with the status (7007, 7010).
   SOCKET Accept(int* status, DWORD timeoutMs = INFINITE, const in_addr* peer = nullptr);
 
   int port;

@@ -2,7 +2,10 @@
 // queued update to the server named in its header, under the server table's lock.
 #include "agent/core/async_update.h"
 #include "agent/core/client_agent.h"
+#include "agent/core/dispatch.h"
 #include "agent/core/process_objects.h"
+#include "agent/core/transport.h"
+#include "agent/core/update_loss.h"
 #include "agent/core/update_queue.h"
 #include "agent/core/update_threads.h"
 #include "agent/core/wire.h"
@@ -18,17 +21,24 @@ void Observe(const AsyncUpdate& update, bool routed) {
   if (g_observer) g_observer(g_observerContext, update, routed);
 }
 
-// Routes one update and destroys it, found or not.
+// Routes one update to the server of the connection it came on and destroys
+// it, routed or not. A server connected again since on another connection is
+// not that server.
 void Route(ClientAgent& agent, AsyncUpdate* update) {
   MessageHeader header = ReadHeader(update->buffer);  // the receiver queues whole headers only
   bool routed = false;
   {
     CSingleLock guard(agent.servers.Mutex());
-    if (DBServer* server = agent.servers.Find(header.serverName)) {
+    DBServer* server = agent.servers.Find(header.serverName);
+    if (server && server->connection && server->connection->Serial() == update->connection) {
       server->Dispatch(update);
       routed = true;
     }
   }
+  // Going away disconnects the server, which closes its connection outside
+  // the table's lock: it is announced after the lock is left.
+  if (routed && RouteOf(header.code) == UpdateRoute::kGoingAway)
+    AnnounceLostServer(header.serverName, update->connection, DisconnectWindow());
   Observe(*update, routed);
   delete update;
 }

@@ -15,7 +15,7 @@ HWND DisconnectWindow() {
   return window ? window->GetSafeHwnd() : nullptr;
 }
 
-void AnnounceLostServer(const char* name, HWND window) {
+void AnnounceLostServer(const char* name, unsigned connection, HWND window) {
   ClientAgent* agent = TheAgent();
   if (!agent || !name) return;
   // The copy is made first: the name may belong to the server being destroyed.
@@ -23,14 +23,8 @@ void AnnounceLostServer(const char* name, HWND window) {
   char* copy = new (std::nothrow) char[length + 1];
   if (!copy) return;
   memcpy(copy, name, length + 1);
-  bool disconnected = false;
-  {
-    CSingleLock guard(agent->servers.Mutex());
-    if (agent->servers.Find(copy)) {
-      int status = 0;
-      disconnected = Disconnect(copy, &status) == 0;
-    }
-  }
+  int status = 0;
+  bool disconnected = DisconnectConnection(copy, connection, &status) == 0;
   if (disconnected && window &&
       PostMessageA(window, WM_DBSERVER_DISCONNECTED, reinterpret_cast<WPARAM>(copy), 0))
     return;

@@ -12,5 +12,7 @@ AGENT_API HWND DisconnectWindow();
 // Disconnects the server as one cfDisconnectFromServer would (one reference is
 // released) and, when a window is given, posts it WM_DBSERVER_DISCONNECTED with a
 // copy of the name (freed by the window with delete[]; freed here when the post
-// fails). A server that is no longer connected is left alone and nobody is told.
-AGENT_API void AnnounceLostServer(const char* name, HWND window);
+// fails). Only the server of the connection found lost (its serial) is
+// disconnected: one that is no longer connected, or connected again since on
+// another connection, is left alone and nobody is told.
+AGENT_API void AnnounceLostServer(const char* name, unsigned connection, HWND window);

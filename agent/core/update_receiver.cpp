@@ -7,7 +7,6 @@
 #include "agent/core/winsock.h"  // first: sizes the socket set
 
 #include <climits>
-#include <cstring>
 #include <new>
 #include <vector>
 
@@ -40,6 +39,7 @@ const int kReadsPerPass = 16;
 
 struct LostServer {
   char name[kNameWidth];
+  unsigned connection;  // the serial of the connection found lost
   HWND window;
 };
 
@@ -67,6 +67,15 @@ class Receiver {
   size_t rotation = 0;  // where the set starts when there are more sockets than fit
 };
 
+// Bytes wait unread on the connection's update socket. A pass reads a bounded
+// amount of each, and a receiver that was held up (waiting for a lock, or
+// announcing a lost server behind another server's login dialog) finds much:
+// a heartbeat may lie among them.
+bool HasUnread(const ServerConnection& connection) {
+  u_long pending = 0;
+  return ioctlsocket(connection.updateSocket, FIONREAD, &pending) == 0 && pending > 0;
+}
+
 DWORD RemainingInTick(ULONGLONG tickStart) {
   ULONGLONG passed = GetTickCount64() - tickStart;
   return passed >= kUpdateTickMs ? 0 : static_cast<DWORD>(kUpdateTickMs - passed);
@@ -86,20 +95,16 @@ void Receiver::Run() {
     // wait for the receiver's time-out.
     int ready = WaitReadable(RemainingInTick(tickStart));
     HWND window = DisconnectWindow();
-    ULONGLONG waited = GetTickCount64();
     {
       CSingleLock guard(list.Mutex());
       if (ready > 0) ReadReady(list, window);
       ULONGLONG now = GetTickCount64();
-      // After a long wait for the lock, what was read is stale: heartbeats may
-      // lie unread, so the watchdog waits for the next pass.
-      bool fresh = now - waited < kUpdateTickMs;
-      if (fresh && now - tickStart >= kUpdateTickMs) {
+      if (now - tickStart >= kUpdateTickMs) {
         Tick(list, now, window);
         tickStart = now;
       }
     }
-    for (const LostServer& server : lost) AnnounceLostServer(server.name, server.window);
+    for (const LostServer& server : lost) AnnounceLostServer(server.name, server.connection, server.window);
     lost.clear();
   }
 }
@@ -111,7 +116,10 @@ void Receiver::Snapshot(ConnectionList& list) {
   rotation %= static_cast<size_t>(count);
   for (int n = 0; n < count && polled.size() < FD_SETSIZE; ++n) {
     ServerConnection* connection = list.GetAt(static_cast<int>((rotation + n) % count));
-    if (connection->updateClosed || connection->updateSocket == 0 || connection->updateSocket == INVALID_SOCKET)
+    // A connection whose set-up runs is not read yet: what its Server Agent
+    // sends meanwhile waits, and a failing set-up is its own one failure.
+    if (!connection->setUp || connection->updateClosed || connection->updateSocket == 0 ||
+        connection->updateSocket == INVALID_SOCKET)
       continue;
     if (connection->receiverTag == 0) {
       if (++nextTag == 0) ++nextTag;  // 0 means "not seen yet"
@@ -220,7 +228,7 @@ void Receiver::Deliver(ServerConnection& connection, char* message, int total) {
   // name its sender wrote into it.
   CopyField(message + kHeaderNameOffset, connection.serverName, kNameWidth);
   UpdateQueue* queue = TheUpdateQueue();
-  AsyncUpdate* update = queue ? new (std::nothrow) AsyncUpdate(message, total) : nullptr;
+  AsyncUpdate* update = queue ? new (std::nothrow) AsyncUpdate(message, total, connection.Serial()) : nullptr;
   if (!update) {
     delete[] message;
     return;
@@ -231,6 +239,7 @@ void Receiver::Deliver(ServerConnection& connection, char* message, int total) {
 // The time since the last heartbeat is measured, not counted in passes: a
 // pass that took long (the receiver waited for a disconnect) neither stretches
 // nor shortens the four intervals, and heartbeats read late count when read.
+// A connection with bytes still unread is not judged silent until they are.
 void Receiver::Tick(ConnectionList& list, ULONGLONG now, HWND window) {
   for (int i = 0, count = list.GetSize(); i < count; ++i) {
     ServerConnection& connection = *list.GetAt(i);
@@ -238,7 +247,7 @@ void Receiver::Tick(ConnectionList& list, ULONGLONG now, HWND window) {
     ULONGLONG since = now > connection.heardAt ? now - connection.heardAt : 0;
     connection.sinceHeartbeat = since > INT_MAX ? INT_MAX : static_cast<int>(since);
     unsigned long long limit = static_cast<unsigned long long>(static_cast<DWORD>(connection.heartbeatInterval)) * 4000;
-    bool silent = window && limit < static_cast<DWORD>(connection.sinceHeartbeat);
+    bool silent = window && limit < static_cast<DWORD>(connection.sinceHeartbeat) && !HasUnread(connection);
     if ((connection.updateClosed || silent) && !Noted(connection)) NoteLost(connection, window);
   }
 }
@@ -246,13 +255,14 @@ void Receiver::Tick(ConnectionList& list, ULONGLONG now, HWND window) {
 void Receiver::NoteLost(const ServerConnection& connection, HWND window) {
   LostServer server;
   CopyField(server.name, connection.serverName, sizeof server.name);
+  server.connection = connection.Serial();
   server.window = window;
   lost.push_back(server);
 }
 
 bool Receiver::Noted(const ServerConnection& connection) const {
   for (const LostServer& server : lost)
-    if (strcmp(server.name, connection.serverName) == 0) return true;
+    if (server.connection == connection.Serial()) return true;
   return false;
 }
 

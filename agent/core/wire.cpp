@@ -1,6 +1,9 @@
 #include "agent/core/wire.h"
 
+#include <windows.h>
+
 #include <cstring>
+#include <vector>
 
 #include "vdrlloc/vdrlloc.h"
 
@@ -24,6 +27,53 @@ void CopyField(char* dest, const char* text, int width) {
   memset(dest + length, 0, static_cast<size_t>(width) - length);
 }
 
+namespace {
+
+// Without a locale: the process's ANSI code page, a lead byte and its trail
+// making one character.
+int WholeAnsiLength(const char* text, int length, int maxBytes) {
+  int at = 0;
+  while (at < length) {
+    int step = IsDBCSLeadByte(static_cast<BYTE>(text[at])) && at + 1 < length ? 2 : 1;
+    if (at + step > maxBytes) break;
+    at += step;
+  }
+  return at;
+}
+
+}  // namespace
+
+int WholeCharacterLength(const char* text, int length, int maxBytes, const char* locale) {
+  if (length <= maxBytes) return length;
+  if (maxBytes <= 0) return 0;
+  // A conversion from the code set into itself produces whole characters
+  // only, as many as fit.
+  VdrlConverter* converter = nullptr;
+  if (!locale || !locale[0] || VdrlLocOpenConverter(nullptr, &converter, locale, locale, nullptr, 0) < 0 ||
+      !converter)
+    return WholeAnsiLength(text, length, maxBytes);
+  std::vector<char> scratch(static_cast<size_t>(maxBytes));
+  int at = 0;
+  while (at < maxBytes) {
+    int consumed = length - at;
+    int produced = maxBytes - at;
+    int result = VdrlLocConvert(converter, text + at, &consumed, scratch.data(), &produced);
+    at += consumed;
+    if (result != VDRLLOC_E_INVALID_SEQUENCE && result != VDRLLOC_E_UNMAPPABLE) break;
+    ++at;  // a byte that begins no character stands alone
+  }
+  VdrlLocCloseConverter(converter);
+  return at < maxBytes ? at : maxBytes;
+}
+
+void CopyWholeField(char* dest, const char* text, int width, const char* locale) {
+  if (width <= 0) return;
+  int length = text ? static_cast<int>(strnlen(text, static_cast<size_t>(width))) : 0;
+  if (length > width - 1) length = WholeCharacterLength(text, static_cast<int>(strlen(text)), width - 1, locale);
+  if (length) memcpy(dest, text, static_cast<size_t>(length));
+  memset(dest + length, 0, static_cast<size_t>(width - length));
+}
+
 void ReadField(char* dest, int destSize, const char* field, int width) {
   if (destSize <= 0) return;
   size_t length = width > 0 ? strnlen(field, static_cast<size_t>(width)) : 0;
@@ -36,11 +86,11 @@ int TaggedWidth(int width, bool tags) { return tags ? width + kLocaleWidth : wid
 
 void WriteTaggedText(char* dest, const char* text, int width, bool tags, const char* clientLocale) {
   if (!tags) {
-    CopyField(dest, text, width);
+    CopyWholeField(dest, text, width, clientLocale);
     return;
   }
   CopyField(dest, clientLocale, kLocaleWidth);
-  if (width > 0) CopyField(dest + kLocaleWidth, text, width);
+  if (width > 0) CopyWholeField(dest + kLocaleWidth, text, width, clientLocale);
 }
 
 namespace {

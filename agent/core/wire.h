@@ -28,6 +28,15 @@ int32_t GetInt32(const void* src);
 // Writes the plain text field of that width: the text cut to width - 1 bytes, a
 // NUL, zeros up to the width. A null text is written as the empty text.
 void CopyField(char* dest, const char* text, int width);
+// The length of the longest start of text (length bytes) that is at most
+// maxBytes long and ends between two characters of the code set of that
+// locale; a byte that begins no character of it counts as one. Without a
+// locale the library can convert, the characters are the process's ANSI code
+// page's.
+int WholeCharacterLength(const char* text, int length, int maxBytes, const char* locale);
+// CopyField that cuts a text too long for the field only between two
+// characters of the locale's code set.
+void CopyWholeField(char* dest, const char* text, int width, const char* locale);
 // Copies the text of a plain field (up to its first NUL, never past the width)
 // into dest, cut to destSize - 1 bytes and NUL-terminated; nothing when destSize is 0.
 void ReadField(char* dest, int destSize, const char* field, int width);
@@ -37,7 +46,8 @@ int TaggedWidth(int width, bool tags);
 
 // Writes a text field: the plain field when tags are off; with tags, the client's
 // locale as a 33-byte tag and then (for a width above 0) the plain field. The text
-// is never converted: it goes in the client's own code set, named by the tag.
+// is never converted: it goes in the client's own code set, named by the tag, and
+// is cut (when too long) between two of its characters.
 void WriteTaggedText(char* dest, const char* text, int width, bool tags, const char* clientLocale);
 
 // Reads a text field of TaggedWidth(width, tags) bytes at field into dest (of

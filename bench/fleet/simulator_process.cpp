@@ -1,69 +1,17 @@
 #include "simulator_process.h"
 
-#include <cstdio>
 #include <algorithm>
-#include <cstring>
+#include <cstdio>
 #include <vector>
 
-namespace {
+FleetSimProcess::~FleetSimProcess() { process.Finish(60000); }
 
-std::string BuildFolderProgram(const char* program) {
-  char path[MAX_PATH];
-  DWORD length = GetModuleFileNameA(nullptr, path, MAX_PATH);
-  std::string folder(path, length);
-  return folder.substr(0, folder.find_last_of("\\/") + 1) + program;
-}
-
-}  // namespace
-
-SimulatorProcess::~SimulatorProcess() {
-  if (input) CloseHandle(input);
-  if (process.hProcess) {
-    if (WaitForSingleObject(process.hProcess, 60000) != WAIT_OBJECT_0) TerminateProcess(process.hProcess, 1);
-    CloseHandle(process.hProcess);
-    CloseHandle(process.hThread);
-  }
-  if (output) CloseHandle(output);
-}
-
-bool SimulatorProcess::Start(int count, int first) {
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE childInput = nullptr, childOutput = nullptr;
-  if (!CreatePipe(&childInput, &input, &inherit, 0)) return false;
-  if (!CreatePipe(&output, &childOutput, &inherit, 0)) {
-    CloseHandle(childInput);
-    return false;
-  }
-  SetHandleInformation(input, HANDLE_FLAG_INHERIT, 0);
-  SetHandleInformation(output, HANDLE_FLAG_INHERIT, 0);
-  // The child inherits its two pipe ends and nothing else (not the agent's sockets).
-  HANDLE inherited[] = {childInput, childOutput};
-  SIZE_T attributesSize = 0;
-  InitializeProcThreadAttributeList(nullptr, 1, 0, &attributesSize);
-  std::vector<char> attributes(attributesSize);
-  STARTUPINFOEXA startup{};
-  startup.StartupInfo.cb = sizeof startup;
-  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
-  startup.StartupInfo.hStdInput = childInput;
-  startup.StartupInfo.hStdOutput = childOutput;
-  startup.StartupInfo.hStdError = childOutput;
-  startup.lpAttributeList = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
-  BOOL started = InitializeProcThreadAttributeList(startup.lpAttributeList, 1, 0, &attributesSize) &&
-                 UpdateProcThreadAttribute(startup.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
-                                           sizeof inherited, nullptr, nullptr);
-  std::string line = "\"" + BuildFolderProgram("fleetsim.exe") + "\" --servers " + std::to_string(count) +
-                     " --first " + std::to_string(first);
-  started = started && CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT, nullptr,
-                                      nullptr, &startup.StartupInfo, &process);
-  if (startup.lpAttributeList) DeleteProcThreadAttributeList(startup.lpAttributeList);
-  CloseHandle(childInput);
-  CloseHandle(childOutput);
-  if (!started) {
-    process = PROCESS_INFORMATION{};
-    return false;
-  }
+bool FleetSimProcess::Start(int count, int first) {
+  const std::string line = "\"" + ProgramBesideThisOne("fleetsim.exe") + "\" --servers " + std::to_string(count) +
+                           " --first " + std::to_string(first);
+  if (!process.Start(line)) return false;
   std::string text;
-  while (ReadLine(&text) && text != "fleetsim: ready") {
+  while (process.ReadLine(&text) && text != "fleetsim: ready") {
     char name[32];
     int port = 0;
     if (sscanf(text.c_str(), "fleetsim: server %31s %d", name, &port) == 2)
@@ -74,41 +22,21 @@ bool SimulatorProcess::Start(int count, int first) {
   return static_cast<int>(servers.size()) == count;
 }
 
-bool SimulatorProcess::Send(const std::string& command) {
-  std::string line = command + "\n";
-  DWORD written = 0;
-  return WriteFile(input, line.data(), static_cast<DWORD>(line.size()), &written, nullptr) && written == line.size();
-}
+bool FleetSimProcess::Send(const std::string& command) { return process.Write(command + "\n"); }
 
-bool SimulatorProcess::Silence(int first, int count) {
+bool FleetSimProcess::Silence(int first, int count) {
   return Send("silence " + std::to_string(first) + " " + std::to_string(count));
 }
 
-LastBeats SimulatorProcess::SilencedBeats() {
+LastBeats FleetSimProcess::SilencedBeats() {
   LastBeats lastBeats;
   std::string line;
-  while (ReadLine(&line) && line != "fleetsim: silenced") {
+  while (process.ReadLine(&line) && line != "fleetsim: silenced") {
     char name[32];
     double micros = 0;
     if (sscanf(line.c_str(), "fleetsim: silenced %31s %lf", name, &micros) == 2) lastBeats.emplace_back(name, micros);
   }
   return lastBeats;
-}
-
-bool SimulatorProcess::ReadLine(std::string* line) {
-  for (;;) {
-    size_t end = pending.find('\n');
-    if (end != std::string::npos) {
-      *line = pending.substr(0, end);
-      if (!line->empty() && line->back() == '\r') line->pop_back();
-      pending.erase(0, end + 1);
-      return true;
-    }
-    char buffer[4096];
-    DWORD got = 0;
-    if (!ReadFile(output, buffer, sizeof buffer, &got, nullptr) || got == 0) return false;
-    pending.append(buffer, got);
-  }
 }
 
 namespace {
@@ -120,7 +48,7 @@ const int kServersPerProcess = 125;
 
 bool ServerAgents::Start(int count) {
   for (int first = 0; first < count; first += kServersPerProcess) {
-    processes.push_back(std::make_unique<SimulatorProcess>());
+    processes.push_back(std::make_unique<FleetSimProcess>());
     if (!processes.back()->Start(std::min(kServersPerProcess, count - first), first)) return false;
     const std::vector<FleetServer>& own = processes.back()->Servers();
     servers.insert(servers.end(), own.begin(), own.end());

@@ -3,12 +3,12 @@
 // Wine holds about 950 threads and fleetsim takes two per server, so the
 // servers are spread over several processes.
 #pragma once
-#include <windows.h>
-
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "subprocess.h"
 
 struct FleetServer {
   std::string name;
@@ -18,13 +18,14 @@ struct FleetServer {
 // The time of each silenced server's last heartbeat (fleetsim's clock, µs).
 using LastBeats = std::vector<std::pair<std::string, double>>;
 
-class SimulatorProcess {
+// One fleetsim.exe, its standard error mixed into its output.
+class FleetSimProcess {
  public:
-  SimulatorProcess() = default;
-  // Ends the input, waits for the process to end and closes its handles.
-  ~SimulatorProcess();
-  SimulatorProcess(const SimulatorProcess&) = delete;
-  SimulatorProcess& operator=(const SimulatorProcess&) = delete;
+  FleetSimProcess() = default;
+  // Ends the input and waits for the process to end.
+  ~FleetSimProcess();
+  FleetSimProcess(const FleetSimProcess&) = delete;
+  FleetSimProcess& operator=(const FleetSimProcess&) = delete;
 
   // Starts it with servers numbered first, first + 1, ... and reads their
   // names and ports.
@@ -37,13 +38,7 @@ class SimulatorProcess {
   LastBeats SilencedBeats();
 
  private:
-  // The next line of its output (without the line end); false once it ended.
-  bool ReadLine(std::string* line);
-
-  PROCESS_INFORMATION process{};
-  HANDLE input = nullptr;   // our end of its standard input
-  HANDLE output = nullptr;  // our end of its standard output and error
-  std::string pending;      // read but not yet handed out
+  ChildProcess process;
   std::vector<FleetServer> servers;
 };
 
@@ -56,6 +51,6 @@ class ServerAgents {
   LastBeats Silence(int count);
 
  private:
-  std::vector<std::unique_ptr<SimulatorProcess>> processes;
+  std::vector<std::unique_ptr<FleetSimProcess>> processes;
   std::vector<FleetServer> servers;
 };

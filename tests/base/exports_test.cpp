@@ -1,17 +1,14 @@
 // What moxbase.dll offers its clients: exported classes with their run-time
 // class records, records known to the framework, and the order of the
 // virtual operations in the virtual table.
-#include <cstdint>
-#include <cstring>
-#include <string>
-
+#include "exports_check.h"
 #include "support.h"
 
 namespace {
 
-HMODULE moxbaseModule() { return GetModuleHandleA("moxbase.dll"); }
+using exportcheck::SlotOf;
 
-std::string lengthPrefixed(const std::string& s) { return std::to_string(s.size()) + s; }
+HMODULE moxbaseModule() { return GetModuleHandleA("moxbase.dll"); }
 
 struct ClassCase {
   const char* name;
@@ -50,33 +47,20 @@ bool inClassList(const CRuntimeClass* c) {
   return false;
 }
 
-// The virtual-table slot of a virtual member function (GCC's representation:
-// the byte offset plus one).
-template <class F>
-int slotOf(F f) {
-  struct {
-    std::uintptr_t ptr;
-    std::ptrdiff_t adj;
-  } rep;
-  static_assert(sizeof(F) == sizeof(rep), "member function pointer layout");
-  std::memcpy(&rep, &f, sizeof rep);
-  return (rep.ptr & 1) ? static_cast<int>((rep.ptr - 1) / sizeof(void*)) : -1;
-}
-
 struct SlotProbe : OrderedCollection {
   static void expectSequenceSlots() {
-    EXPECT_EQ(34, slotOf(&SlotProbe::atEnd));
-    EXPECT_EQ(35, slotOf(&SlotProbe::positionAtIndex));
-    EXPECT_EQ(36, slotOf(&SlotProbe::positionAtNext));
-    EXPECT_EQ(37, slotOf(&SlotProbe::positionAtPrev));
-    EXPECT_EQ(38, slotOf(&SlotProbe::putPrev));
+    EXPECT_EQ(34, SlotOf(&SlotProbe::atEnd));
+    EXPECT_EQ(35, SlotOf(&SlotProbe::positionAtIndex));
+    EXPECT_EQ(36, SlotOf(&SlotProbe::positionAtNext));
+    EXPECT_EQ(37, SlotOf(&SlotProbe::positionAtPrev));
+    EXPECT_EQ(38, SlotOf(&SlotProbe::putPrev));
   }
 };
 
 struct TreeSlotProbe : IdentityBtree {
   static void expectTreeSlots() {
-    EXPECT_EQ(28, slotOf(static_cast<IObject* (Btree::*)(IterFunc, BTWalkOrder, void*) const>(&Btree::eachDo)));
-    EXPECT_EQ(29, slotOf(&TreeSlotProbe::createNode));
+    EXPECT_EQ(28, SlotOf(static_cast<IObject* (Btree::*)(IterFunc, BTWalkOrder, void*) const>(&Btree::eachDo)));
+    EXPECT_EQ(29, SlotOf(&TreeSlotProbe::createNode));
   }
 };
 
@@ -85,14 +69,7 @@ struct TreeSlotProbe : IdentityBtree {
 TEST(Exports, ClassRecordsVirtualTablesAndMembers) {
   HMODULE h = moxbaseModule();
   ASSERT_NE(nullptr, h);
-  for (const ClassCase& c : kClasses) {
-    const std::string n = lengthPrefixed(c.name);
-    const std::string record = "_ZN" + n + lengthPrefixed(std::string("class") + c.name) + "E";
-    EXPECT_EQ(static_cast<const void*>(c.record), reinterpret_cast<void*>(GetProcAddress(h, record.c_str())))
-        << record;
-    EXPECT_NE(nullptr, GetProcAddress(h, ("_ZTV" + n).c_str())) << "virtual table of " << c.name;
-    EXPECT_NE(nullptr, GetProcAddress(h, ("_ZTI" + n).c_str())) << "type information of " << c.name;
-  }
+  for (const ClassCase& c : kClasses) exportcheck::ExpectClassExported(h, c.name, c.record);
   // Protected and private members are exported too, so that derived classes link.
   const char* members[] = {
       "_ZN6ObjRef12p_incrRefcntEv",                    // protected
@@ -110,7 +87,7 @@ TEST(Exports, ClassRecordsVirtualTablesAndMembers) {
       "_ZN7IObject12registryBusyE",
       "_Z17applyDetectObjectP7IObjectPv",
   };
-  for (const char* m : members) EXPECT_NE(nullptr, GetProcAddress(h, m)) << m;
+  exportcheck::ExpectExported(h, members);
 }
 
 TEST(Exports, RecordsDescribeEachClass) {
@@ -137,54 +114,45 @@ TEST(Exports, CreatedByNameThroughTheFramework) {
 }
 
 TEST(Exports, VirtualOperationsInTheirSlots) {
-  // Slot 0 is GetRuntimeClass; the destructor takes slots 1 and 2.
-  const struct {
-    const char* name;
-    int slot;
-  } slots[] = {
-      {"GetRuntimeClass", slotOf(&CObject::GetRuntimeClass)},
-      {"Serialize", slotOf(&ObjRef::Serialize)},
-      {"AssertValid", slotOf(&ObjRef::AssertValid)},
-      {"Dump", slotOf(&ObjRef::Dump)},
-      {"delRef", slotOf(static_cast<void* (ObjRef::*)()>(&ObjRef::delRef))},
-      {"clear", slotOf(&ObjRef::clear)},
-      {"dataInit", slotOf(&ObjRef::dataInit)},
-      {"del", slotOf(&ObjRef::del)},
-      {"newRef", slotOf(&ObjRef::newRef)},
-      {"cmp", slotOf(&IObject::cmp)},
-      {"copyFrom", slotOf(&IObject::copyFrom)},
-      {"deepCopy", slotOf(&IObject::deepCopy)},
-      {"deepCopyFrom", slotOf(&IObject::deepCopyFrom)},
-      {"isNil", slotOf(&IObject::isNil)},
-      {"printString", slotOf(&IObject::printString)},
-      {"changed", slotOf(&IObject::changed)},
-      {"update", slotOf(&IObject::update)},
-      {"add", slotOf(&Collection::add)},
-      {"addAll", slotOf(&Collection::addAll)},
-      {"eachDo", slotOf(&Collection::eachDo)},
-      {"includes", slotOf(&Collection::includes)},
-      {"includesIdentity", slotOf(&Collection::includesIdentity)},
-      {"isEmpty", slotOf(&Collection::isEmpty)},
-      {"remove", slotOf(&Collection::remove)},
-      {"removeAll", slotOf(&Collection::removeAll)},
-      {"size", slotOf(&Collection::size)},
-      {"atGet", slotOf(&IndexedCollection::atGet)},
-      {"atPut", slotOf(&IndexedCollection::atPut)},
-      {"checkIndex", slotOf(&IndexedCollection::checkIndex)},
-      {"first", slotOf(&IndexedCollection::first)},
-      {"last", slotOf(&IndexedCollection::last)},
-      {"reverseDo", slotOf(&IndexedCollection::reverseDo)},
-  };
-  const int expected[] = {0, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
-                          18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33};
-  static_assert(sizeof(slots) / sizeof(slots[0]) == sizeof(expected) / sizeof(expected[0]), "one slot each");
-  for (size_t i = 0; i < sizeof(expected) / sizeof(expected[0]); ++i)
-    EXPECT_EQ(expected[i], slots[i].slot) << slots[i].name;
+  EXPECT_EQ(0, SlotOf(&CObject::GetRuntimeClass));
+  // The destructor takes slots 1 and 2.
+  exportcheck::ExpectSlotRun("IndexedCollection", 3,
+                             {{"Serialize", SlotOf(&ObjRef::Serialize)},
+                              {"AssertValid", SlotOf(&ObjRef::AssertValid)},
+                              {"Dump", SlotOf(&ObjRef::Dump)},
+                              {"delRef", SlotOf(static_cast<void* (ObjRef::*)()>(&ObjRef::delRef))},
+                              {"clear", SlotOf(&ObjRef::clear)},
+                              {"dataInit", SlotOf(&ObjRef::dataInit)},
+                              {"del", SlotOf(&ObjRef::del)},
+                              {"newRef", SlotOf(&ObjRef::newRef)},
+                              {"cmp", SlotOf(&IObject::cmp)},
+                              {"copyFrom", SlotOf(&IObject::copyFrom)},
+                              {"deepCopy", SlotOf(&IObject::deepCopy)},
+                              {"deepCopyFrom", SlotOf(&IObject::deepCopyFrom)},
+                              {"isNil", SlotOf(&IObject::isNil)},
+                              {"printString", SlotOf(&IObject::printString)},
+                              {"changed", SlotOf(&IObject::changed)},
+                              {"update", SlotOf(&IObject::update)},
+                              {"add", SlotOf(&Collection::add)},
+                              {"addAll", SlotOf(&Collection::addAll)},
+                              {"eachDo", SlotOf(&Collection::eachDo)},
+                              {"includes", SlotOf(&Collection::includes)},
+                              {"includesIdentity", SlotOf(&Collection::includesIdentity)},
+                              {"isEmpty", SlotOf(&Collection::isEmpty)},
+                              {"remove", SlotOf(&Collection::remove)},
+                              {"removeAll", SlotOf(&Collection::removeAll)},
+                              {"size", SlotOf(&Collection::size)},
+                              {"atGet", SlotOf(&IndexedCollection::atGet)},
+                              {"atPut", SlotOf(&IndexedCollection::atPut)},
+                              {"checkIndex", SlotOf(&IndexedCollection::checkIndex)},
+                              {"first", SlotOf(&IndexedCollection::first)},
+                              {"last", SlotOf(&IndexedCollection::last)},
+                              {"reverseDo", SlotOf(&IndexedCollection::reverseDo)}});
   // Overrides keep the slot of the operation they override.
-  EXPECT_EQ(slotOf(&IObject::cmp), slotOf(&Integer::cmp));
-  EXPECT_EQ(slotOf(&Collection::add), slotOf(&GrowArray::add));
-  EXPECT_EQ(slotOf(&Collection::remove), slotOf(&OrderedCollection::remove));
+  EXPECT_EQ(SlotOf(&IObject::cmp), SlotOf(&Integer::cmp));
+  EXPECT_EQ(SlotOf(&Collection::add), SlotOf(&GrowArray::add));
+  EXPECT_EQ(SlotOf(&Collection::remove), SlotOf(&OrderedCollection::remove));
   SlotProbe::expectSequenceSlots();
   TreeSlotProbe::expectTreeSlots();
-  EXPECT_EQ(slotOf(&Collection::eachDo), slotOf(static_cast<IObject* (Btree::*)(IterFunc, void*) const>(&Btree::eachDo)));
+  EXPECT_EQ(SlotOf(&Collection::eachDo), SlotOf(static_cast<IObject* (Btree::*)(IterFunc, void*) const>(&Btree::eachDo)));
 }

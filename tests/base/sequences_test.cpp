@@ -301,6 +301,46 @@ TEST_F(Sequences, RemoveAll) {
   for (IObject* o : {static_cast<IObject*>(a), static_cast<IObject*>(other), static_cast<IObject*>(s)}) o->delRef();
 }
 
+TEST_F(Sequences, AddAllAppendsInOrderAlsoFromItself) {
+  GrowArray* sequences[] = {filled<GrowArray>(2, 3), ordered(2, 3)};
+  for (GrowArray* s : sequences) {
+    SCOPED_TRACE(s->className());
+    OrderedCollection* other = ordered(4, 2, 7);  // 7 8
+    GrowArray* empty = GrowArray::create(3);
+    EXPECT_EQ(other, s->addAll(other));
+    EXPECT_EQ(empty, s->addAll(empty));
+    EXPECT_EQ(nullptr, s->addAll(nullptr));
+    EXPECT_EQ("0 1 2 7 8", valuesOf(s));
+    EXPECT_EQ(2, refs(other->first())) << "shared with the source";
+    // The receiver as the argument: its elements as they were, once more.
+    EXPECT_EQ(s, s->addAll(s));
+    EXPECT_EQ("0 1 2 7 8 0 1 2 7 8", valuesOf(s));
+    EXPECT_EQ(2, refs(s->first())) << "held twice by the sequence";
+    expectWellFormed(s);
+    for (IObject* o : {static_cast<IObject*>(s), static_cast<IObject*>(other), static_cast<IObject*>(empty)})
+      o->delRef();
+  }
+}
+
+TEST_F(Sequences, SelectRejectCollectIntoTheReceiverItself) {
+  const struct {
+    const char* name;
+    Collection* (Collection::*into)(TestFunc, Collection*, void*) const;
+    const char* values;
+  } cases[] = {
+      {"selectInto", &Collection::selectInto, "1 2 3 4 5 2 4"},
+      {"rejectInto", &Collection::rejectInto, "1 2 3 4 5 1 3 5"},
+      {"collectInto", &Collection::collectInto, "1 2 3 4 5 2 4"},
+  };
+  for (const auto& c : cases) {
+    OrderedCollection* s = ordered(2, 5, 1);
+    EXPECT_EQ(s, (s->*c.into)(isEven, s, nullptr)) << c.name;
+    EXPECT_EQ(c.values, valuesOf(s)) << c.name;
+    expectWellFormed(s);
+    s->delRef();
+  }
+}
+
 TEST_F(Sequences, CopyFromTo) {
   OrderedCollection* s = ordered(3, 6);
   s->atGet(4);

@@ -9,9 +9,9 @@
 
 #include "moxcmn.h"
 #include "res/splash_ids.h"
+#include "screenshot.h"
 #include "splash_fixture.h"
 #include "window/ui_script.h"
-#include "window_png.h"
 
 namespace {
 
@@ -139,7 +139,7 @@ TEST_F(AboutTest, TheBoxIsCentredWithItsCaptionAndItsInformationPanel) {
   about.SetDrawSpace(pDC);
   Tick(about, kStartTimer);
   Tick(about, kFrameTimer, 40);
-  EXPECT_TRUE(uitest::SaveWindowPng(about.m_hWnd, "about.png"));
+  EXPECT_TRUE(uishot::SaveWindowsPng({about.m_hWnd}, "about.png"));
   about.DestroyWindow();
 }
 

@@ -5,10 +5,10 @@
 // keeps the script going inside that window's loop.
 #pragma once
 #include <functional>
-#include <initializer_list>
 #include <vector>
 
 #include "framework/framework.h"
+#include "send_input.h"
 
 namespace uiinput {
 
@@ -38,12 +38,5 @@ class InputScript {
   size_t m_next;
   DWORD m_waitSince;
 };
-
-// Presses the keys in order and lets them go in reverse order (a chord).
-void PressKeys(std::initializer_list<WORD> keys);
-// Moves the cursor to the screen point and clicks the right or left button.
-void Click(POINT screen, bool right);
-// The screen point at the centre of a window.
-POINT CentreOf(HWND hWnd);
 
 }  // namespace uiinput

@@ -12,12 +12,7 @@ using msgseq::kOptional;
 using msgseq::kPosted;
 using msgseq::kSent;
 using msgseq::kWParam;
-
-std::string TextOf(HWND hWnd) {
-  char text[128] = {};
-  ::GetWindowTextA(hWnd, text, sizeof text);
-  return text;
-}
+using uitest::TextOf;
 
 TEST_F(PagesTest, EnterInAWantReturnFieldBreaksTheLineAndLeavesTheSheetOpen) {
   msgseq::Recorder rec({WM_KEYDOWN, WM_KEYUP, WM_CHAR, WM_COMMAND});
@@ -46,16 +41,16 @@ TEST_F(PagesTest, EnterInAWantReturnFieldBreaksTheLineAndLeavesTheSheetOpen) {
   EXPECT_EQ("a\r\nb", text);
   EXPECT_TRUE(open);
   EXPECT_TRUE(rec.Matches({
-      {WM_KEYDOWN, kPosted | kWParam, "notes", 'A', 0},
-      {WM_CHAR, kPosted | kWParam, "notes", 'a', 0},
-      {WM_KEYUP, kPosted | kWParam, "notes", 'A', 0},
-      {WM_KEYDOWN, kPosted | kWParam, "notes", VK_RETURN, 0},
-      {WM_CHAR, kSent | kWParam, "notes", '\n', 0},  // the line break; no WM_COMMAND IDOK anywhere
-      {WM_KEYUP, kPosted | kWParam, "notes", VK_RETURN, 0},
-      {WM_KEYDOWN, kPosted | kWParam, "notes", 'B', 0},
-      {WM_CHAR, kPosted | kWParam, "notes", 'b', 0},
-      {WM_KEYUP, kPosted | kWParam, "notes", 'B', 0},
-      {WM_COMMAND, kPosted | kWParam, "sheet", IDCANCEL, 0},
+      {"notes", WM_KEYDOWN, kPosted | kWParam, 'A', 0},
+      {"notes", WM_CHAR, kPosted | kWParam, 'a', 0},
+      {"notes", WM_KEYUP, kPosted | kWParam, 'A', 0},
+      {"notes", WM_KEYDOWN, kPosted | kWParam, VK_RETURN, 0},
+      {"notes", WM_CHAR, kSent | kWParam, '\n', 0},  // the line break; no WM_COMMAND IDOK anywhere
+      {"notes", WM_KEYUP, kPosted | kWParam, VK_RETURN, 0},
+      {"notes", WM_KEYDOWN, kPosted | kWParam, 'B', 0},
+      {"notes", WM_CHAR, kPosted | kWParam, 'b', 0},
+      {"notes", WM_KEYUP, kPosted | kWParam, 'B', 0},
+      {"sheet", WM_COMMAND, kPosted | kWParam, IDCANCEL, 0},
   }));
 }
 
@@ -70,21 +65,21 @@ TEST_F(PagesTest, EnterAndEscapeReachTheSheetUnlessTheFocusKeepsThem) {
     std::vector<msgseq::Expected> sequence;
   } cases[] = {
       {"Enter in a single-line field", IDC_LINE, false, {}, VK_RETURN, IDOK,
-       {{WM_KEYDOWN, kPosted | kWParam, "focus", VK_RETURN, 0},
-        {WM_KEYDOWN, kPosted | kWParam, "sheet", VK_RETURN, 0},
-        {WM_COMMAND, kSent | kWParam, "sheet", IDOK, 0},
-        {WM_KEYUP, kPosted | kWParam | kOptional, "focus", VK_RETURN, 0}}},
+       {{"focus", WM_KEYDOWN, kPosted | kWParam, VK_RETURN, 0},
+        {"sheet", WM_KEYDOWN, kPosted | kWParam, VK_RETURN, 0},
+        {"sheet", WM_COMMAND, kSent | kWParam, IDOK, 0},
+        {"focus", WM_KEYUP, kPosted | kWParam | kOptional, VK_RETURN, 0}}},
       {"Escape in a single-line field", IDC_LINE, false, {}, VK_ESCAPE, IDCANCEL,
-       {{WM_KEYDOWN, kPosted | kWParam, "focus", VK_ESCAPE, 0},
-        {WM_KEYDOWN, kPosted | kWParam, "sheet", VK_ESCAPE, 0},
-        {WM_COMMAND, kSent | kWParam, "sheet", IDCANCEL, 0},
-        {WM_KEYUP, kPosted | kWParam | kOptional, "focus", VK_ESCAPE, 0}}},
+       {{"focus", WM_KEYDOWN, kPosted | kWParam, VK_ESCAPE, 0},
+        {"sheet", WM_KEYDOWN, kPosted | kWParam, VK_ESCAPE, 0},
+        {"sheet", WM_COMMAND, kSent | kWParam, IDCANCEL, 0},
+        {"focus", WM_KEYUP, kPosted | kWParam | kOptional, VK_ESCAPE, 0}}},
       {"Escape in a dropped-down list", IDC_CHOICE, true, {}, VK_ESCAPE, 0,
-       {{WM_KEYDOWN, kPosted | kWParam, "focus", VK_ESCAPE, 0},
-        {WM_KEYUP, kPosted | kWParam, "focus", VK_ESCAPE, 0}}},
+       {{"focus", WM_KEYDOWN, kPosted | kWParam, VK_ESCAPE, 0},
+        {"focus", WM_KEYUP, kPosted | kWParam, VK_ESCAPE, 0}}},
       {"Enter on a push button of the page", IDC_CHOICE, false, {VK_TAB}, VK_RETURN, 0,
-       {{WM_KEYDOWN, kPosted | kWParam, "browse", VK_RETURN, 0},
-        {WM_KEYUP, kPosted | kWParam, "browse", VK_RETURN, 0}}},
+       {{"browse", WM_KEYDOWN, kPosted | kWParam, VK_RETURN, 0},
+        {"browse", WM_KEYUP, kPosted | kWParam, VK_RETURN, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -125,7 +120,7 @@ TEST_F(PagesTest, EnterAndEscapeReachTheSheetUnlessTheFocusKeepsThem) {
     }
     EXPECT_EQ(c.focus == IDC_CHOICE && !c.drop ? 1 : 0, page.browsed);
     std::vector<msgseq::Expected> expected = c.sequence;
-    if (open) expected.push_back({WM_COMMAND, kPosted | kWParam, "sheet", IDCANCEL, 0});
+    if (open) expected.push_back({"sheet", WM_COMMAND, kPosted | kWParam, IDCANCEL, 0});
     EXPECT_TRUE(rec.Matches(expected));
   }
 }
@@ -174,10 +169,10 @@ TEST_F(PagesTest, ARightClickOnAPageControlFocusesItAndOpensItsMenu) {
                 }
                 EXPECT_EQ(c.menu.empty() ? 0 : 1, one.shown) << c.what;
                 const char* receiver = c.nID ? "control" : "page";
-                std::vector<msgseq::Expected> seq = {{WM_RBUTTONDOWN, kPosted, receiver, 0, 0},
-                                                     {WM_RBUTTONUP, kPosted, receiver, 0, 0}};
+                std::vector<msgseq::Expected> seq = {{receiver, WM_RBUTTONDOWN, kPosted, 0, 0},
+                                                     {receiver, WM_RBUTTONUP, kPosted, 0, 0}};
                 if (!c.menu.empty())
-                  seq.push_back({WM_CONTEXTMENU, kSent | kWParam, "page",
+                  seq.push_back({"page", WM_CONTEXTMENU, kSent | kWParam,
                                  reinterpret_cast<WPARAM>(Item(one, c.nID)), 0});
                 EXPECT_TRUE(rec.Matches(seq)) << c.what;
                 if (!c.menu.empty()) {
@@ -210,11 +205,11 @@ TEST_F(PagesTest, HelpForAPageControlAndASheetButtonGoesThroughTheHelpCommand) {
         .When([&] { return !g_helpCalls.empty(); },
               [&] {
                 EXPECT_TRUE(rec.Matches({
-                    {WM_HELP, kSent, "line", 0, 0},
-                    {WM_HELP, kSent, "page", 0, 0},
-                    {WM_COMMAND, kSent | kWParam, "frame", ID_HELP, 0},
-                    {WM_COMMANDHELP, kSent, "line", 0, 0},
-                    {WM_COMMANDHELP, kSent, "page", 0, 0},
+                    {"line", WM_HELP, kSent, 0, 0},
+                    {"page", WM_HELP, kSent, 0, 0},
+                    {"frame", WM_COMMAND, kSent | kWParam, ID_HELP, 0},
+                    {"line", WM_COMMANDHELP, kSent, 0, 0},
+                    {"page", WM_COMMANDHELP, kSent, 0, 0},
                 }));
                 rec.Watch(Item(sheet, IDOK), "ok");
                 rec.Clear();
@@ -224,14 +219,14 @@ TEST_F(PagesTest, HelpForAPageControlAndASheetButtonGoesThroughTheHelpCommand) {
         .When([&] { return g_helpCalls.size() == 2; },
               [&] {
                 EXPECT_TRUE(rec.Matches({
-                    {WM_COMMAND, kSent | kWParam, "page", MAKEWPARAM(IDC_LINE, EN_KILLFOCUS), 0},
-                    {WM_HELP, kSent, "ok", 0, 0},
-                    {WM_HELP, kSent, "sheet", 0, 0},
-                    {WM_HELP, kSent, "page", 0, 0},
-                    {WM_COMMAND, kSent | kWParam, "frame", ID_HELP, 0},
-                    {WM_COMMANDHELP, kSent, "ok", 0, 0},
-                    {WM_COMMANDHELP, kSent, "sheet", 0, 0},
-                    {WM_COMMANDHELP, kSent, "page", 0, 0},
+                    {"page", WM_COMMAND, kSent | kWParam, MAKEWPARAM(IDC_LINE, EN_KILLFOCUS), 0},
+                    {"ok", WM_HELP, kSent, 0, 0},
+                    {"sheet", WM_HELP, kSent, 0, 0},
+                    {"page", WM_HELP, kSent, 0, 0},
+                    {"frame", WM_COMMAND, kSent | kWParam, ID_HELP, 0},
+                    {"ok", WM_COMMANDHELP, kSent, 0, 0},
+                    {"sheet", WM_COMMANDHELP, kSent, 0, 0},
+                    {"page", WM_COMMANDHELP, kSent, 0, 0},
                 }));
                 // What's This? from the page's menu, for the control of its last menu.
                 ::SetFocus(Item(one, IDC_SHOWN));
@@ -378,8 +373,8 @@ TEST_F(PagesTest, AltKeysGoToTheParentFrameAndCtrlShiftKeysPressCtrlFirst) {
   EXPECT_EQ(frame->m_hWnd, readdressed);
   EXPECT_NE(nullptr, kept);
   EXPECT_TRUE(rec.Matches({
-      {WM_KEYDOWN, kSent | kWParam | kLParam, "line", VK_CONTROL, 0},
-      {WM_SYSCOMMAND, kSent | kWParam | kLParam, "page", SC_CONTEXTHELP, MAKELPARAM(120, 345)},
+      {"line", WM_KEYDOWN, kSent | kWParam | kLParam, VK_CONTROL, 0},
+      {"page", WM_SYSCOMMAND, kSent | kWParam | kLParam, SC_CONTEXTHELP, MAKELPARAM(120, 345)},
   }));
 }
 

@@ -25,7 +25,7 @@ TEST_F(PagesTest, TheSheetsMenuOffersHelpForItsButtonsAndNothingOverTheTabs) {
             [&] {
               HWND hMenuWnd = OpenMenuWindow();
               items = ItemsOf(reinterpret_cast<HMENU>(::SendMessageA(hMenuWnd, MN_GETHMENU, 0, 0)));
-              saved = uishot::SaveWindowsPng({sheet.m_hWnd, hMenuWnd}, L"moxpropsheet_menu.png");
+              saved = uishot::SaveWindowsPng({sheet.m_hWnd, hMenuWnd}, "moxpropsheet_menu.png");
               uiinput::PressKeys({VK_ESCAPE});  // closes the menu, not the sheet
             })
       .When([&] { return OpenMenuWindow() == nullptr; },

@@ -1,72 +1,49 @@
 // What moxcmn.dll offers for the help classes, the dialog base, the page and
 // the sheet: every member exported by name, the run-time class records, and
 // the order of the virtual operations in the virtual tables.
-#include <cstdint>
-#include <cstring>
-#include <string>
-
+#include "exports_check.h"
 #include "pages_fixture.h"
 
 namespace pagetest {
 namespace {
 
-// The virtual-table slot of a virtual member function (GCC's representation:
-// the byte offset plus one).
-template <class F>
-int SlotOf(F f) {
-  struct {
-    std::uintptr_t ptr;
-    std::ptrdiff_t adj;
-  } rep;
-  static_assert(sizeof(F) == sizeof(rep), "member function pointer layout");
-  std::memcpy(&rep, &f, sizeof rep);
-  return (rep.ptr & 1) ? static_cast<int>((rep.ptr - 1) / sizeof(void*)) : -1;
-}
+using exportcheck::ExpectSlotRun;
+using exportcheck::SlotOf;
 
 // The last virtual operations of the framework's bases, protected ones included.
 struct BaseSlots : CDialog {
   static int Dialog() { return SlotOf(&BaseSlots::DoDataExchange); }
 };
 
-struct Slot {
-  const char* name;
-  int slot;
-};
-
-void ExpectRun(const char* what, int firstExpected, std::initializer_list<Slot> slots) {
-  int expected = firstExpected;
-  for (const Slot& s : slots) EXPECT_EQ(expected++, s.slot) << what << "::" << s.name;
-}
-
 TEST(MoxcmnExports, VirtualOperationsFollowTheirBasesInTheirOrder) {
   // Slot 0 is GetRuntimeClass; the destructor takes slots 1 and 2.
-  ExpectRun("MoxHelp", 3,
-            {{"GetDialogContextHelpID", SlotOf(&MoxHelp::GetDialogContextHelpID)},
-             {"GetPropertyPageContextHelpID", SlotOf(&MoxHelp::GetPropertyPageContextHelpID)},
-             {"ShowDialogContextHelp", SlotOf(&MoxHelp::ShowDialogContextHelp)},
-             {"ShowPropertyPageContextHelp", SlotOf(&MoxHelp::ShowPropertyPageContextHelp)},
-             {"ShowContextHelp", SlotOf(&MoxHelp::ShowContextHelp)},
-             {"ShowHelpContents", SlotOf(&MoxHelp::ShowHelpContents)}});
-  ExpectRun("MoxDialog", BaseSlots::Dialog() + 1,
-            {{"dismiss", SlotOf(&MoxDialog::dismiss)},
-             {"dismissMessageBox", SlotOf(&MoxDialog::dismissMessageBox)},
-             {"setModalChild", SlotOf(&MoxDialog::setModalChild)},
-             {"getModalChild", SlotOf(&MoxDialog::getModalChild)},
-             {"ShowContextMenu", SlotOf(&MoxDialog::ShowContextMenu)}});
-  ExpectRun("MoxPropertyPage", SlotOf(&CPropertyPage::OnKillActive) + 1,
-            {{"ShowContextMenu", SlotOf(&MoxPropertyPage::ShowContextMenu)},
-             {"OnWizardBack", SlotOf(&MoxPropertyPage::OnWizardBack)},
-             {"OnWizardNext", SlotOf(&MoxPropertyPage::OnWizardNext)},
-             {"OnWizardFinish", SlotOf(&MoxPropertyPage::OnWizardFinish)},
-             {"ShowButton", SlotOf(&MoxPropertyPage::ShowButton)},
-             {"HideButton", SlotOf(&MoxPropertyPage::HideButton)},
-             {"EnableButton", SlotOf(&MoxPropertyPage::EnableButton)}});
-  ExpectRun("MoxPropertySheet", SlotOf(&CPropertySheet::Create) + 1,
-            {{"ShowContextMenu", SlotOf(&MoxPropertySheet::ShowContextMenu)},
-             {"dismiss", SlotOf(&MoxPropertySheet::dismiss)},
-             {"dismissMessageBox", SlotOf(&MoxPropertySheet::dismissMessageBox)},
-             {"setModalChild", SlotOf(&MoxPropertySheet::setModalChild)},
-             {"getModalChild", SlotOf(&MoxPropertySheet::getModalChild)}});
+  ExpectSlotRun("MoxHelp", 3,
+                {{"GetDialogContextHelpID", SlotOf(&MoxHelp::GetDialogContextHelpID)},
+                 {"GetPropertyPageContextHelpID", SlotOf(&MoxHelp::GetPropertyPageContextHelpID)},
+                 {"ShowDialogContextHelp", SlotOf(&MoxHelp::ShowDialogContextHelp)},
+                 {"ShowPropertyPageContextHelp", SlotOf(&MoxHelp::ShowPropertyPageContextHelp)},
+                 {"ShowContextHelp", SlotOf(&MoxHelp::ShowContextHelp)},
+                 {"ShowHelpContents", SlotOf(&MoxHelp::ShowHelpContents)}});
+  ExpectSlotRun("MoxDialog", BaseSlots::Dialog() + 1,
+                {{"dismiss", SlotOf(&MoxDialog::dismiss)},
+                 {"dismissMessageBox", SlotOf(&MoxDialog::dismissMessageBox)},
+                 {"setModalChild", SlotOf(&MoxDialog::setModalChild)},
+                 {"getModalChild", SlotOf(&MoxDialog::getModalChild)},
+                 {"ShowContextMenu", SlotOf(&MoxDialog::ShowContextMenu)}});
+  ExpectSlotRun("MoxPropertyPage", SlotOf(&CPropertyPage::OnKillActive) + 1,
+                {{"ShowContextMenu", SlotOf(&MoxPropertyPage::ShowContextMenu)},
+                 {"OnWizardBack", SlotOf(&MoxPropertyPage::OnWizardBack)},
+                 {"OnWizardNext", SlotOf(&MoxPropertyPage::OnWizardNext)},
+                 {"OnWizardFinish", SlotOf(&MoxPropertyPage::OnWizardFinish)},
+                 {"ShowButton", SlotOf(&MoxPropertyPage::ShowButton)},
+                 {"HideButton", SlotOf(&MoxPropertyPage::HideButton)},
+                 {"EnableButton", SlotOf(&MoxPropertyPage::EnableButton)}});
+  ExpectSlotRun("MoxPropertySheet", SlotOf(&CPropertySheet::Create) + 1,
+                {{"ShowContextMenu", SlotOf(&MoxPropertySheet::ShowContextMenu)},
+                 {"dismiss", SlotOf(&MoxPropertySheet::dismiss)},
+                 {"dismissMessageBox", SlotOf(&MoxPropertySheet::dismissMessageBox)},
+                 {"setModalChild", SlotOf(&MoxPropertySheet::setModalChild)},
+                 {"getModalChild", SlotOf(&MoxPropertySheet::getModalChild)}});
   // The same numbers as a console built against these headers has them.
   EXPECT_EQ(24, SlotOf(&MoxDialog::dismiss));
   EXPECT_EQ(26, SlotOf(&MoxPropertyPage::ShowContextMenu));
@@ -80,26 +57,13 @@ TEST(MoxcmnExports, VirtualOperationsFollowTheirBasesInTheirOrder) {
 TEST(MoxcmnExports, ThePageAndTheSheetAreExportedWhole) {
   HMODULE h = ::GetModuleHandleA("moxcmn.dll");
   ASSERT_NE(nullptr, h);
-  const struct {
-    const char* name;
-    const CRuntimeClass* record;
-    const char* base;
-  } classes[] = {
+  const exportcheck::ExportedClass classes[] = {
       {"MoxHelp", RUNTIME_CLASS(MoxHelp), "CObject"},
       {"MoxDialog", RUNTIME_CLASS(MoxDialog), "CDialog"},
       {"MoxPropertyPage", RUNTIME_CLASS(MoxPropertyPage), "CPropertyPage"},
       {"MoxPropertySheet", RUNTIME_CLASS(MoxPropertySheet), "CPropertySheet"},
   };
-  for (const auto& c : classes) {
-    const std::string n = std::to_string(strlen(c.name)) + c.name;
-    const std::string record = "_ZN" + n + std::to_string(strlen(c.name) + 5) + "class" + c.name + "E";
-    EXPECT_EQ(static_cast<const void*>(c.record), reinterpret_cast<void*>(::GetProcAddress(h, record.c_str())))
-        << record;
-    EXPECT_NE(nullptr, ::GetProcAddress(h, ("_ZTV" + n).c_str())) << c.name;
-    EXPECT_NE(nullptr, ::GetProcAddress(h, ("_ZTI" + n).c_str())) << c.name;
-    EXPECT_STREQ(c.base, c.record->m_pBaseClass->m_lpszClassName);
-    EXPECT_EQ(c.record, CRuntimeClass::FromName(c.name));
-  }
+  exportcheck::ExpectClassesExported(h, classes);
   // Every member a console or a derived class may call, protected ones included.
   const char* members[] = {
       "_ZN15MoxPropertyPageC1EP7MoxHelpjj", "_ZN15MoxPropertyPageC1EP7MoxHelpPKcj",
@@ -131,7 +95,7 @@ TEST(MoxcmnExports, ThePageAndTheSheetAreExportedWhole) {
       "_ZN16MoxPropertySheet12OnSysCommandEjl", "_ZN16MoxPropertySheet12OnSysKeyDownEjjj",
       "_ZN16MoxPropertySheet13OnContextMenuEP4CWnd6CPoint",
   };
-  for (const char* m : members) EXPECT_NE(nullptr, reinterpret_cast<void*>(::GetProcAddress(h, m))) << m;
+  exportcheck::ExpectExported(h, members);
 }
 
 }  // namespace

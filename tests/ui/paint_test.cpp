@@ -5,6 +5,7 @@
 
 #include "moxcmn.h"
 #include "ui_test_ids.h"
+#include "window/canvas.h"
 
 namespace {
 
@@ -12,25 +13,7 @@ const COLORREF kBlue = RGB(0, 0, 255);
 const COLORREF kRed = RGB(255, 0, 0);
 const COLORREF kGreen = RGB(0, 255, 0);
 
-struct Canvas {
-  CDC dc;
-  CBitmap bitmap;
-  CBitmap* old;
-  Canvas(int cx, int cy, COLORREF fill) {
-    CClientDC screen(nullptr);
-    dc.CreateCompatibleDC(&screen);
-    bitmap.CreateCompatibleBitmap(&screen, cx, cy);
-    old = dc.SelectObject(&bitmap);
-    CRect all(0, 0, cx, cy);
-    dc.FillSolidRect(&all, fill);
-  }
-  // Takes the bitmap out of the DC, so that another DC may select it.
-  void Release() {
-    if (old) dc.SelectObject(old);
-    old = nullptr;
-  }
-  ~Canvas() { Release(); }
-};
+using uitest::Canvas;
 
 // The frame as its table gives it: each stroke from its start through its
 // corner to its end, the last point of each segment left out.

@@ -9,6 +9,7 @@
 #include "moxcmn.h"
 #include "res/splash_ids.h"
 #include "splash_fixture.h"
+#include "window/canvas.h"
 
 namespace {
 
@@ -27,20 +28,7 @@ class PanelProbe : public MoxSplashBase {
   }
 };
 
-struct Canvas {
-  CDC dc;
-  CBitmap bitmap;
-  CBitmap* old;
-  Canvas(int cx, int cy) {
-    CClientDC screen(nullptr);
-    dc.CreateCompatibleDC(&screen);
-    bitmap.CreateCompatibleBitmap(&screen, cx, cy);
-    old = dc.SelectObject(&bitmap);
-    CRect all(0, 0, cx, cy);
-    dc.FillSolidRect(&all, RGB(255, 255, 255));
-  }
-  ~Canvas() { dc.SelectObject(old); }
-};
+using uitest::Canvas;
 
 CString LibraryString(UINT nID) {
   CString text;

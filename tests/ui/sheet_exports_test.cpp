@@ -3,9 +3,7 @@
 // console or a derived class calls.
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <string>
-
+#include "exports_check.h"
 #include "moxcmn.h"
 
 namespace {
@@ -13,26 +11,13 @@ namespace {
 TEST(SheetExports, TheTabControlTheSheetAndTheWizardAreExported) {
   HMODULE h = ::GetModuleHandleA("moxcmn.dll");
   ASSERT_NE(nullptr, h);
-  const struct {
-    const char* name;
-    const CRuntimeClass* record;
-    const char* base;
-  } classes[] = {
+  const exportcheck::ExportedClass classes[] = {
       {"CNewTabControl", RUNTIME_CLASS(CNewTabControl), "CWnd"},
       {"CNewPropertySheet", RUNTIME_CLASS(CNewPropertySheet), "CWnd"},
       {"MoxWizardSheet", RUNTIME_CLASS(MoxWizardSheet), "CNewPropertySheet"},
       {"MoxWizardPage", RUNTIME_CLASS(MoxWizardPage), "MoxPropertyPage"},
   };
-  for (const auto& c : classes) {
-    const std::string n = std::to_string(strlen(c.name)) + c.name;
-    const std::string record = "_ZN" + n + std::to_string(strlen(c.name) + 5) + "class" + c.name + "E";
-    EXPECT_EQ(static_cast<const void*>(c.record), reinterpret_cast<void*>(::GetProcAddress(h, record.c_str())))
-        << record;
-    EXPECT_NE(nullptr, reinterpret_cast<void*>(::GetProcAddress(h, ("_ZTV" + n).c_str()))) << c.name;
-    EXPECT_NE(nullptr, reinterpret_cast<void*>(::GetProcAddress(h, ("_ZTI" + n).c_str()))) << c.name;
-    EXPECT_STREQ(c.base, c.record->m_pBaseClass->m_lpszClassName);
-    EXPECT_EQ(c.record, CRuntimeClass::FromName(c.name));
-  }
+  exportcheck::ExpectClassesExported(h, classes);
   const char* members[] = {
       "_ZN11CNewTabItemC1EPKc", "_ZNK11CNewTabItem4DrawEP3CDCP5CFonti", "_ZN14CNewTabControlC1Ev",
       "_ZN14CNewTabControlD1Ev", "_ZN14CNewTabControl6CreateEmRK7tagRECTP4CWndj", "_ZN14CNewTabControl6AddTabEPKc",
@@ -56,7 +41,7 @@ TEST(SheetExports, TheTabControlTheSheetAndTheWizardAreExported) {
       "_ZN14MoxWizardSheet13getModalChildEv", "_ZN13MoxWizardPageC1Ejj", "_ZN13MoxWizardPage8GoToPageEi",
       "_Z23MoxSetSheetStringModuleP11HINSTANCE__", "_Z21MoxSetDisplayBitsProcPU7stdcallFiP5HDC__E",
   };
-  for (const char* m : members) EXPECT_NE(nullptr, reinterpret_cast<void*>(::GetProcAddress(h, m))) << m;
+  exportcheck::ExpectExported(h, members);
 }
 
 }  // namespace

@@ -131,8 +131,8 @@ TEST_F(NewSheetTest, TabsChangePagesAndAPageCanRefuseToGoOrToCome) {
   log.Watch(sheet.Tabs().m_hWnd, "tabs");
   log.Watch(sheet.m_hWnd, "sheet");
   const std::vector<msgseq::Expected> change = {
-      {WM_NOTIFY, kSent | kWParam, "sheet", MOX_IDC_SHEET_TABS, 0},
-      {WM_NOTIFY, kSent | kWParam, "sheet", MOX_IDC_SHEET_TABS, 0},
+      {"sheet", WM_NOTIFY, kSent | kWParam, MOX_IDC_SHEET_TABS, 0},
+      {"sheet", WM_NOTIFY, kSent | kWParam, MOX_IDC_SHEET_TABS, 0},
   };
   ClickTab(1);
   EXPECT_TRUE(log.Matches(change));
@@ -198,9 +198,9 @@ TEST_F(NewSheetTest, MnemonicsPressButtonsFocusFieldsAndClickTheOnlyCheckBox) {
     SysChar('r');
     const DWORD took = ::GetTickCount() - start;
     EXPECT_TRUE(log.Matches({
-        {BM_SETSTATE, kSent | kWParam, "refresh", TRUE, 0},
-        {BM_SETSTATE, kSent | kWParam, "refresh", FALSE, 0},
-        {WM_COMMAND, kSent | kWParam | kLParam, "page", MAKEWPARAM(IDC_SHEET_REFRESH, BN_CLICKED),
+        {"refresh", BM_SETSTATE, kSent | kWParam, TRUE, 0},
+        {"refresh", BM_SETSTATE, kSent | kWParam, FALSE, 0},
+        {"page", WM_COMMAND, kSent | kWParam | kLParam, MAKEWPARAM(IDC_SHEET_REFRESH, BN_CLICKED),
          reinterpret_cast<LPARAM>(hRefresh)},
     }));
     EXPECT_GE(took, 95u);  // the press shows for 100 ms
@@ -426,7 +426,7 @@ TEST_F(NewSheetTest, AStackedSheetIsSavedAsAScreenshot) {
   stacked.Tabs().GetClientRect(&tabs);
   EXPECT_EQ(tabs.bottom, selected.bottom);
   stacked.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-  EXPECT_TRUE(uishot::SaveWindowsPng({stacked.m_hWnd}, L"..\\moxcmn_sheet_stacked_tabs.png"));
+  EXPECT_TRUE(uishot::SaveWindowsPng({stacked.m_hWnd}, "moxcmn_sheet_stacked_tabs.png"));
   stacked.DestroyWindow();
 }
 

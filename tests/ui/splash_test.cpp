@@ -9,8 +9,9 @@
 // After windows.h, which it needs.
 #include <tlhelp32.h>
 
+#include "screenshot.h"
 #include "splash_fixture.h"
-#include "window_png.h"
+#include "window/canvas.h"
 
 namespace {
 
@@ -189,19 +190,14 @@ TEST_F(SplashTest, TheWindowShowsThePictureAndTheNoticeCentredOnTheScreen) {
 
   // The window's pixels, copied on the splash thread once it has painted, so
   // that no painting of that thread runs while they are read.
-  CClientDC screen(nullptr);
-  CDC copy;
-  CBitmap pixels;
-  copy.CreateCompatibleDC(&screen);
-  pixels.CreateCompatibleBitmap(&screen, splashtest::kPictureWidth, splashtest::kPictureHeight);
-  CBitmap* pOld = copy.SelectObject(&pixels);
+  uitest::Canvas copy(splashtest::kPictureWidth, splashtest::kPictureHeight);
   watch.Sync([&] {
     UpdateWindow(hWnd);
     HDC hWindow = GetDC(hWnd);
-    BitBlt(copy.m_hDC, 0, 0, splashtest::kPictureWidth, splashtest::kPictureHeight, hWindow, 0, 0, SRCCOPY);
+    BitBlt(copy.dc.m_hDC, 0, 0, splashtest::kPictureWidth, splashtest::kPictureHeight, hWindow, 0, 0, SRCCOPY);
     ReleaseDC(hWnd, hWindow);
   });
-  HDC hDC = copy.m_hDC;
+  HDC hDC = copy.dc.m_hDC;
   const splashtest::Picture picture;
   int checked = 0;
   for (int y = 4; y < splashtest::kPictureHeight; y += 37)
@@ -215,9 +211,8 @@ TEST_F(SplashTest, TheWindowShowsThePictureAndTheNoticeCentredOnTheScreen) {
   const splashtest::Ink first = splashtest::InkIn(hDC, CRect(MOX_PANEL_LEFT, MOX_PANEL_TOP, MOX_PANEL_RIGHT, 250));
   EXPECT_GT(first.dark, 20);
   EXPECT_EQ(RGB(255, 255, 255), GetPixel(hDC, MOX_PANEL_RIGHT - 1, MOX_PANEL_TOP));
-  copy.SelectObject(pOld);
   bool saved = false;
-  watch.Sync([&] { saved = uitest::SaveWindowPng(hWnd, "splash.png"); });
+  watch.Sync([&] { saved = uishot::SaveWindowsPng({hWnd}, "splash.png"); });
   EXPECT_TRUE(saved);
   splash.StopSplashing(TRUE);
 }

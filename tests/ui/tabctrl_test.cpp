@@ -33,11 +33,11 @@ class TestTabControl : public CNewTabControl {
 
 // The notifications of a selection change, and of one the parent vetoed.
 const std::vector<Expected> kSelectionChanges = {
-    {WM_NOTIFY, kSent | kWParam, "parent", kTabID, 0},
-    {WM_NOTIFY, kSent | kWParam, "parent", kTabID, 0},
+    {"parent", WM_NOTIFY, kSent | kWParam, kTabID, 0},
+    {"parent", WM_NOTIFY, kSent | kWParam, kTabID, 0},
 };
 const Codes kChangeCodes = {MOX_TCN_SELCHANGING, MOX_TCN_SELCHANGE};
-const std::vector<Expected> kVetoed = {{WM_NOTIFY, kSent | kWParam, "parent", kTabID, 0}};
+const std::vector<Expected> kVetoed = {{"parent", WM_NOTIFY, kSent | kWParam, kTabID, 0}};
 const Codes kVetoCodes = {MOX_TCN_SELCHANGING};
 
 class TabControlTest : public ::testing::Test {
@@ -265,7 +265,7 @@ TEST_F(TabControlTest, AHeldArrowRepeatsOnItsTimerAndOnlyWhileTheMouseIsOverIt) 
   Make(0, 300, captions);
   msgseq::Recorder log({WM_TIMER});
   Watch(log);
-  const Expected repeat = {WM_TIMER, kPosted | kWParam, "tabs", MOX_TAB_REPEAT_TIMER, 0};
+  const Expected repeat = {"tabs", WM_TIMER, kPosted | kWParam, MOX_TAB_REPEAT_TIMER, 0};
 
   // Waits for the repeat timer's own message; the milliseconds it took. A
   // loaded machine can hold a timer back for seconds, so only its absence fails.
@@ -279,6 +279,13 @@ TEST_F(TabControlTest, AHeldArrowRepeatsOnItsTimerAndOnlyWhileTheMouseIsOverIt) 
     return ::GetTickCount() - start;
   };
 
+  // The pointer itself rests on the arrow: a mouse move that the system
+  // reports while the button is held (after the window appeared under the
+  // pointer, say) then finds it still over the arrow, as a user's would.
+  CPoint pointer = RightArrow();
+  tabs.ClientToScreen(&pointer);
+  ::SetCursorPos(pointer.x, pointer.y);
+  uitest::PumpPending();
   tabs.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, At(RightArrow()));
   EXPECT_EQ(1, tabs.FirstTab());  // at once
   EXPECT_EQ(tabs.m_hWnd, ::GetCapture());
@@ -397,8 +404,8 @@ TEST_F(TabControlTest, ArrowKeysWrapAroundAndTheParentCanVeto) {
   EXPECT_TRUE(tabs.SendMessage(WM_GETDLGCODE) & DLGC_WANTARROWS);
   msgseq::Recorder log({WM_NOTIFY, WM_KEYDOWN});
   Watch(log);
-  const Expected left = {WM_KEYDOWN, kPosted | kWParam, "tabs", VK_LEFT, 0};
-  const Expected right = {WM_KEYDOWN, kPosted | kWParam, "tabs", VK_RIGHT, 0};
+  const Expected left = {"tabs", WM_KEYDOWN, kPosted | kWParam, VK_LEFT, 0};
+  const Expected right = {"tabs", WM_KEYDOWN, kPosted | kWParam, VK_RIGHT, 0};
   auto withKey = [](Expected key, std::vector<Expected> then) {
     then.insert(then.begin(), key);
     return then;

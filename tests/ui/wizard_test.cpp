@@ -342,10 +342,10 @@ TEST_F(WizardTest, AWizardPageWithItsPicturesIsSavedAsAScreenshot) {
   Make(3, true);
   ::SetDlgItemTextA(w0.m_hWnd, IDC_WIZARD_EDIT, "D:\\orvane\\logs");
   Redraw();
-  EXPECT_TRUE(uishot::SaveWindowsPng({wizard.m_hWnd}, L"..\\moxcmn_wizard_page.png"));
+  EXPECT_TRUE(uishot::SaveWindowsPng({wizard.m_hWnd}, "moxcmn_wizard_page.png"));
   Command(ID_WIZNEXT);
   Redraw();
-  EXPECT_TRUE(uishot::SaveWindowsPng({wizard.m_hWnd}, L"..\\moxcmn_wizard_small_picture.png"));
+  EXPECT_TRUE(uishot::SaveWindowsPng({wizard.m_hWnd}, "moxcmn_wizard_small_picture.png"));
 }
 
 }  // namespace

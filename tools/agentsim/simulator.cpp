@@ -34,7 +34,22 @@ sockaddr_in Loopback(int port) {
 }
 
 bool IsDefault(const Faults& f) {
-  return f.delayMs == 0 && f.segmentSize == 0 && f.hangUpAfter < 0 && !f.falseLength;
+  return f.delayMs == 0 && f.segmentSize == 0 && f.hangUpAfter < 0 && !f.falseLength && f.splitAt < 0 &&
+         f.replacement.empty();
+}
+
+// Where the bytes of a message are cut into sends: the end of each piece.
+std::vector<size_t> PieceEnds(const Faults& faults, size_t size) {
+  size_t end = faults.hangUpAfter >= 0 ? std::min(size, static_cast<size_t>(faults.hangUpAfter)) : size;
+  std::vector<size_t> ends;
+  if (faults.splitAt > 0 && static_cast<size_t>(faults.splitAt) < end) {
+    ends.push_back(static_cast<size_t>(faults.splitAt));
+  } else if (faults.segmentSize > 0) {
+    for (size_t at = static_cast<size_t>(faults.segmentSize); at < end; at += static_cast<size_t>(faults.segmentSize))
+      ends.push_back(at);
+  }
+  if (end > 0) ends.push_back(end);
+  return ends;
 }
 
 }  // namespace
@@ -43,6 +58,8 @@ struct Simulator::Session {
   SOCKET request = INVALID_SOCKET;
   SOCKET update = INVALID_SOCKET;
   std::mutex sending;  // one message at a time on each connection
+  ReadFault readFault;  // as set when the session began
+  CallBack callBack = CallBack::kNormal;
 };
 
 Reply Reply::Status(int32_t status, std::string data) {
@@ -137,6 +154,54 @@ void Simulator::SetExpectAnnouncement(bool expect) {
   expectAnnouncement_ = expect;
 }
 
+void Simulator::SetReplyFaults(int32_t requestCode, const Faults& faults) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  replyFaults_[requestCode] = faults;
+}
+
+void Simulator::SetPushFaults(int32_t code, const Faults& faults) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  pushFaults_[code] = faults;
+}
+
+void Simulator::ClearCodeFaults() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  replyFaults_.clear();
+  pushFaults_.clear();
+}
+
+int Simulator::LastReplySize(int32_t requestCode) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = replySizes_.find(requestCode);
+  return found != replySizes_.end() ? found->second : 0;
+}
+
+int Simulator::LastPushSize(int32_t code) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto found = pushSizes_.find(code);
+  return found != pushSizes_.end() ? found->second : 0;
+}
+
+void Simulator::SetReadFault(const ReadFault& fault) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  readFault_ = fault;
+}
+
+void Simulator::SetCallBack(CallBack callBack) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  callBack_ = callBack;
+}
+
+Faults Simulator::FaultsFor(const Faults& own, const std::map<int32_t, Faults>* byCode, int32_t code) {
+  if (!IsDefault(own)) return own;
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (byCode) {
+    auto found = byCode->find(code);
+    if (found != byCode->end()) return found->second;
+  }
+  return defaultFaults_;
+}
+
 Handler Simulator::HandlerFor(int32_t code) {
   std::lock_guard<std::mutex> lock(mutex_);
   auto found = handlers_.find(code);
@@ -151,6 +216,8 @@ void Simulator::AcceptLoop() {
     auto session = std::make_shared<Session>();
     session->request = accepted;
     std::lock_guard<std::mutex> lock(mutex_);
+    session->readFault = readFault_;
+    session->callBack = callBack_;
     if (stopping_) {
       CloseSocket(session->request);
       return;
@@ -171,13 +238,26 @@ bool Simulator::OpenSession(Session& session) {
     source = callbackSource_;
   }
   if (!expect) return true;
-  char digits[6] = {};
-  int received = recv(session.request, digits, 5, 0);
-  if (received <= 0 || strspn(digits, "0123456789") != static_cast<size_t>(received)) return false;
+  std::string digits;
+  if (!ReadAnnouncement(session, &digits)) return false;
   {
     std::lock_guard<std::mutex> lock(mutex_);
     lastAnnouncement_ = digits;
   }
+  return CallBackTo(session, atoi(digits.c_str()), source);
+}
+
+bool Simulator::ReadAnnouncement(Session& session, std::string* digits) {
+  char buffer[6] = {};
+  int received = ReceiveWithin(session, buffer, 5, 0, 0);
+  if (received <= 0 || session.readFault.message == 0) return false;
+  if (strspn(buffer, "0123456789") != static_cast<size_t>(received)) return false;
+  *digits = buffer;
+  return true;
+}
+
+bool Simulator::CallBackTo(Session& session, int port, const std::string& source) {
+  if (session.callBack == CallBack::kNever) return true;
   SOCKET update = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   if (update == INVALID_SOCKET) return false;
   if (!source.empty()) {
@@ -186,16 +266,34 @@ bool Simulator::OpenSession(Session& session) {
     from.sin_addr.s_addr = inet_addr(source.c_str());
     bind(update, reinterpret_cast<sockaddr*>(&from), sizeof from);
   }
-  sockaddr_in to = Loopback(atoi(digits));
+  sockaddr_in to = Loopback(port);
   if (connect(update, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) {
     closesocket(update);
     return false;
+  }
+  if (session.callBack == CallBack::kHangUp) {
+    CloseSocket(update);
+    return true;
   }
   NoDelay(update);
   std::lock_guard<std::mutex> lock(mutex_);
   std::lock_guard<std::mutex> sending(session.sending);
   session.update = update;
   return true;
+}
+
+int Simulator::ReceiveWithin(Session& session, char* buffer, int size, int message, int had) {
+  if (session.readFault.message == message) {
+    int left = session.readFault.bytes - had;
+    if (left <= 0) return 0;
+    size = std::min(size, left);
+  }
+  int received = recv(session.request, buffer, size, 0);
+  if (received > 0) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    receivedBytes_.append(buffer, static_cast<size_t>(received));
+  }
+  return received;
 }
 
 void Simulator::Serve(std::shared_ptr<Session> session) {
@@ -216,30 +314,43 @@ void Simulator::Serve(std::shared_ptr<Session> session) {
 
 void Simulator::Answer(Session& session) {
   MessageReader reader(kMaxRequestLength);
+  int message = 1;  // the number of the request being read
+  int had = 0;      // its bytes read so far
   for (;;) {
     char* whole = nullptr;
     int total = 0;
     MessageReader::State state = reader.Next(&whole, &total);
     if (state == MessageReader::State::kBadLength) return;
     if (state == MessageReader::State::kNeedMore) {
-      int received = recv(session.request, reader.Space(), reader.SpaceSize(), 0);
+      int received = ReceiveWithin(session, reader.Space(), reader.SpaceSize(), message, had);
       if (received <= 0) return;
       reader.Commit(received);
+      had += received;
       std::lock_guard<std::mutex> lock(mutex_);
       requestBytes_ += received;
       continue;
     }
-    std::unique_ptr<char[]> message(whole);
-    MessageHeader header = ReadHeader(message.get());
+    std::unique_ptr<char[]> owned(whole);
+    // A peer that dies while reading never answers what it read whole.
+    if (session.readFault.message == message) return;
+    had -= total;
+    ++message;
+    MessageHeader header = ReadHeader(owned.get());
     Request request{header.code, header.serverName,
-                    std::string(message.get() + kHeaderSize, static_cast<size_t>(total - kHeaderSize))};
+                    std::string(owned.get() + kHeaderSize, static_cast<size_t>(total - kHeaderSize))};
     {
       std::lock_guard<std::mutex> lock(mutex_);
       requests_.push_back(request);
       changed_.notify_all();
     }
     Reply reply = HandlerFor(request.code)(request);
-    bool sent = !reply.answer || SendMessage(session, session.request, ReplyBytes(request, reply), reply.faults);
+    std::string message = reply.answer ? ReplyBytes(request, reply) : std::string();
+    if (reply.answer) {
+      std::lock_guard<std::mutex> lock(mutex_);
+      replySizes_[request.code] = static_cast<int>(message.size());
+    }
+    bool sent = !reply.answer ||
+                SendMessage(session, session.request, message, FaultsFor(reply.faults, &replyFaults_, request.code));
     {
       std::lock_guard<std::mutex> lock(mutex_);
       ++answeredCounts_[request.code];
@@ -256,22 +367,18 @@ std::string Simulator::ReplyBytes(const Request& request, const Reply& reply) {
   return MessageBytes(reply.code < 0 ? request.code : reply.code, request.serverName, payload);
 }
 
-bool Simulator::SendMessage(Session& session, SOCKET socket, const std::string& message, const Faults& own) {
-  Faults faults = own;
-  if (IsDefault(faults)) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    faults = defaultFaults_;
-  }
+bool Simulator::SendMessage(Session& session, SOCKET socket, const std::string& message, const Faults& faults) {
   if (faults.delayMs) Sleep(faults.delayMs);
-  std::string bytes = message;
-  if (faults.falseLength) PutInt32(&bytes[kHeaderLengthOffset], faults.length);
-  size_t end = faults.hangUpAfter >= 0 ? std::min(bytes.size(), static_cast<size_t>(faults.hangUpAfter)) : bytes.size();
-  size_t step = faults.segmentSize > 0 ? static_cast<size_t>(faults.segmentSize) : std::max<size_t>(end, 1);
+  std::string bytes = faults.replacement.empty() ? message : faults.replacement;
+  if (faults.falseLength && bytes.size() >= static_cast<size_t>(kHeaderSize))
+    PutInt32(&bytes[kHeaderLengthOffset], faults.length);
   std::lock_guard<std::mutex> sending(session.sending);
-  for (size_t at = 0; at < end; at += step) {
-    if (at && faults.segmentSize > 0) Sleep(2);  // lets the client see each piece on its own
-    int count = static_cast<int>(std::min(step, end - at));
+  size_t at = 0;
+  for (size_t end : PieceEnds(faults, bytes.size())) {
+    if (at) Sleep(2);  // lets the client see each piece on its own
+    int count = static_cast<int>(end - at);
     if (send(socket, bytes.data() + at, count, 0) != count) return false;
+    at = end;
   }
   if (faults.hangUpAfter >= 0) {
     CloseSocket(session.request);
@@ -306,14 +413,24 @@ std::string Simulator::LastAnnouncement() {
   return lastAnnouncement_;
 }
 
+void Simulator::SetPushTap(std::function<void(const std::string& message)> tap) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  pushTap_ = std::move(tap);
+}
+
 bool Simulator::Push(int32_t code, const std::string& serverName, const std::string& payload, const Faults& faults) {
+  std::string message = MessageBytes(code, serverName, payload);
   std::shared_ptr<Session> session;
+  std::function<void(const std::string&)> tap;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    if (sessions_.empty()) return false;
-    session = sessions_.back();
+    pushSizes_[code] = static_cast<int>(message.size());
+    tap = pushTap_;
+    if (!sessions_.empty()) session = sessions_.back();
   }
-  return SendMessage(*session, session->update, MessageBytes(code, serverName, payload), faults);
+  if (tap) tap(message);
+  if (!session) return false;
+  return SendMessage(*session, session->update, message, FaultsFor(faults, &pushFaults_, code));
 }
 
 void Simulator::HangUp() {
@@ -338,8 +455,13 @@ long long Simulator::RequestBytes() {
   return requestBytes_;
 }
 
+std::string Simulator::ReceivedBytes() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return receivedBytes_;
+}
+
 bool Simulator::SendUpdate(const std::shared_ptr<Session>& session, const std::string& bytes) {
-  return SendMessage(*session, session->update, bytes, Faults{});
+  return SendMessage(*session, session->update, bytes, FaultsFor(Faults{}, nullptr, 0));
 }
 
 }  // namespace agentsim

@@ -3,8 +3,10 @@
 // announces, connects back to open the update connection, answers each request
 // through a table of handlers (one per message code) and pushes messages on the
 // update connection. Every reply or push can carry faults: a delay, small
-// segments (also inside the header), a false length, a hang-up in the middle,
-// or no answer at all.
+// segments (also inside the header), two segments split at any byte, a false
+// length, other bytes in its place, a hang-up in the middle, or no answer at
+// all. The reading side can fail too: a hang-up after some bytes of a request
+// or of the port announcement, and a call-back that never comes or hangs up.
 #pragma once
 #include <windows.h>
 
@@ -29,6 +31,23 @@ struct Faults {
   int hangUpAfter = -1;       // 0 or more: that many bytes are sent, then the connection closes
   bool falseLength = false;   // the header carries `length` instead of the true payload length
   int32_t length = 0;
+  int splitAt = -1;           // 0 or more: two sends, the first of that many bytes, a moment apart
+  std::string replacement{};  // not empty: these bytes go out instead (a peer that is no Server Agent)
+};
+
+// A peer that dies while reading: after `bytes` bytes of the message numbered
+// `message` on a session (0: the port announcement, 1: the first request, 2:
+// the second, ...) it hangs up both connections. A message of -1: none.
+struct ReadFault {
+  int message = -1;
+  int bytes = 0;
+};
+
+// What a session does once it has read the port announcement.
+enum class CallBack {
+  kNormal,  // connects to the announced port: the update connection
+  kNever,   // never calls back, and keeps the request connection open
+  kHangUp,  // connects, and closes the update connection at once
 };
 
 struct Request {
@@ -71,6 +90,8 @@ class Simulator {
   // The handler of one code, and the one for every other code (Echo at first).
   void Handle(int32_t code, Handler handler);
   void HandleOthers(Handler handler);
+  // The handler that answers a code now (to wrap it in a fault of a test's own).
+  Handler HandlerFor(int32_t code);
   // Faults applied to every reply and push whose own faults are the defaults.
   void SetDefaultFaults(const Faults& faults);
   // Connect back from this local address (to test that the client checks who
@@ -78,6 +99,19 @@ class Simulator {
   void SetCallbackSource(const std::string& address);
   // Whether sessions begin with the client's port announcement (the default).
   void SetExpectAnnouncement(bool expect);
+  // Faults of every reply to requests of that code, and of every push of that
+  // code, whose own faults are the defaults (they come before the default
+  // faults). Clear drops all of them.
+  void SetReplyFaults(int32_t requestCode, const Faults& faults);
+  void SetPushFaults(int32_t code, const Faults& faults);
+  void ClearCodeFaults();
+  // The size of the last whole message sent as a reply to that request code,
+  // or pushed with that code (0: none yet).
+  int LastReplySize(int32_t requestCode);
+  int LastPushSize(int32_t code);
+  // Applies to the sessions opened from now on.
+  void SetReadFault(const ReadFault& fault);
+  void SetCallBack(CallBack callBack);
 
   // Waits until count sessions in all have been opened (announcement read and
   // update connection made, when one is expected).
@@ -92,6 +126,10 @@ class Simulator {
   bool WaitForAnswered(int32_t code, int count, DWORD timeoutMs);
   // Pushes a message on the update connection of the latest session.
   bool Push(int32_t code, const std::string& serverName, const std::string& payload, const Faults& faults = {});
+  // Hands every message that Push sends (whole, before any fault) to the tap,
+  // also when no session is there to carry it: a fuzzer's corpus of the
+  // models' pushes. Empty: none.
+  void SetPushTap(std::function<void(const std::string& message)> tap);
   // Closes the latest session's connections.
   void HangUp();
   // Pushes count copies of one message in as few sends as the bytes allow.
@@ -108,6 +146,8 @@ class Simulator {
   std::vector<Request> Requests();
   // Bytes read from request connections after the announcements.
   long long RequestBytes();
+  // Every byte read from the client so far, announcements included, in order.
+  std::string ReceivedBytes();
 
  private:
   struct Session;
@@ -116,7 +156,16 @@ class Simulator {
   void Answer(Session& session);
   static std::string ReplyBytes(const Request& request, const Reply& reply);
   bool OpenSession(Session& session);
-  Handler HandlerFor(int32_t code);
+  bool ReadAnnouncement(Session& session, std::string* digits);
+  bool CallBackTo(Session& session, int port, const std::string& source);
+  // Receives into the buffer at most what the read fault lets the session read
+  // of message number `message`, of which `had` bytes are read already; 0 or
+  // less when the peer closed, or the fault's bytes are read (the session then
+  // hangs up).
+  int ReceiveWithin(Session& session, char* buffer, int size, int message, int had);
+  // The faults a message goes out with: its own, else those of its code, else
+  // the default ones.
+  Faults FaultsFor(const Faults& own, const std::map<int32_t, Faults>* byCode, int32_t code);
   void BeatLoop();
   void BeatAll();
   // Sends a message (or several, back to back) on a session's update connection.
@@ -133,6 +182,13 @@ class Simulator {
   std::map<int32_t, Handler> handlers_;
   Handler others_;
   Faults defaultFaults_;
+  std::map<int32_t, Faults> replyFaults_;
+  std::map<int32_t, Faults> pushFaults_;
+  std::map<int32_t, int> replySizes_;
+  std::map<int32_t, int> pushSizes_;
+  std::function<void(const std::string&)> pushTap_;
+  ReadFault readFault_;
+  CallBack callBack_ = CallBack::kNormal;
   std::string callbackSource_;
   bool expectAnnouncement_ = true;
   std::vector<std::shared_ptr<Session>> sessions_;
@@ -140,6 +196,7 @@ class Simulator {
   std::vector<Request> requests_;
   std::map<int32_t, int> answeredCounts_;
   long long requestBytes_ = 0;
+  std::string receivedBytes_;
   std::string lastAnnouncement_;
   int opened_ = 0;
   int ended_ = 0;

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -16,17 +17,27 @@ HANDLE InheritableCopy(DWORD which) {
   return copy;
 }
 
-// Appends what has arrived in the pipe without waiting: the bytes read, or -1
-// when every writer has closed it.
-int ReadAvailable(HANDLE pipe, std::string* into) {
-  DWORD available = 0;
-  if (!PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr)) return -1;
-  if (available == 0) return 0;
-  char buffer[4096];
-  DWORD read = 0;
-  if (!ReadFile(pipe, buffer, available < sizeof buffer ? available : sizeof buffer, &read, nullptr)) return -1;
-  into->append(buffer, read);
-  return static_cast<int>(read);
+// Creates the process with the standard handles of startup, letting it inherit
+// those and nothing else. It gets no console window: its output is the pipes,
+// and a windowed program that starts it has no console it could share.
+bool CreateWithOnlyItsHandles(std::string commandLine, STARTUPINFOA startup, PROCESS_INFORMATION* process) {
+  HANDLE inherited[3] = {startup.hStdInput, startup.hStdOutput, startup.hStdError};
+  const DWORD count = startup.hStdError == startup.hStdOutput ? 2 : 3;
+  SIZE_T size = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+  std::vector<char> attributes(size);
+  STARTUPINFOEXA extended{};
+  extended.StartupInfo = startup;
+  extended.StartupInfo.cb = sizeof extended;
+  extended.lpAttributeList = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(attributes.data());
+  if (!InitializeProcThreadAttributeList(extended.lpAttributeList, 1, 0, &size)) return false;
+  const bool started =
+      UpdateProcThreadAttribute(extended.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
+                                count * sizeof(HANDLE), nullptr, nullptr) &&
+      CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT | CREATE_NO_WINDOW,
+                     nullptr, nullptr, &extended.StartupInfo, process);
+  DeleteProcThreadAttributeList(extended.lpAttributeList);
+  return started;
 }
 
 }  // namespace
@@ -38,39 +49,104 @@ std::string ProgramBesideThisOne(const char* program) {
   return folder.substr(0, folder.find_last_of("\\/") + 1) + program;
 }
 
-SimulatorProcess::~SimulatorProcess() { Finish(); }
+ChildProcess::~ChildProcess() { Finish(); }
 
-bool SimulatorProcess::Start(const std::string& arguments, const std::string& firstLine, DWORD timeoutMs,
-                             const std::string& program) {
+bool ChildProcess::Start(const std::string& commandLine, bool errorToCaller) {
   SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
   HANDLE childIn = nullptr;
   HANDLE childOut = nullptr;
   if (!CreatePipe(&childIn, &input_, &inherit, 0)) return false;
-  if (!CreatePipe(&outputPipe_, &childOut, &inherit, 0)) {
+  if (!CreatePipe(&output_, &childOut, &inherit, 0)) {
     CloseHandle(childIn);
     return false;
   }
   SetHandleInformation(input_, HANDLE_FLAG_INHERIT, 0);
-  SetHandleInformation(outputPipe_, HANDLE_FLAG_INHERIT, 0);
-  HANDLE childErr = InheritableCopy(STD_ERROR_HANDLE);
+  SetHandleInformation(output_, HANDLE_FLAG_INHERIT, 0);
+  HANDLE childErr = errorToCaller ? InheritableCopy(STD_ERROR_HANDLE) : nullptr;
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = childIn;
   startup.hStdOutput = childOut;
   startup.hStdError = childErr ? childErr : childOut;
-  std::string line = "\"" + (program.empty() ? ProgramBesideThisOne("agentsim.exe") : program) + "\" " + arguments;
-  // Without a console window of its own: a windowed program that starts it has
-  // no console to share, and the system would open one on the screen.
-  bool started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &startup,
-                                &process_);
+  const bool started = CreateWithOnlyItsHandles(commandLine, startup, &process_);
   CloseHandle(childIn);
   CloseHandle(childOut);
   if (childErr) CloseHandle(childErr);
-  if (!started) {
-    process_ = PROCESS_INFORMATION{};
-    return false;
+  if (!started) process_ = PROCESS_INFORMATION{};
+  return started;
+}
+
+bool ChildProcess::Write(const std::string& bytes) {
+  DWORD written = 0;
+  return input_ && WriteFile(input_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size();
+}
+
+void ChildProcess::CloseInput() {
+  if (input_) CloseHandle(input_);
+  input_ = nullptr;
+}
+
+int ChildProcess::Read(std::string* into, DWORD timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  for (;;) {
+    DWORD available = 0;
+    if (!output_ || !PeekNamedPipe(output_, nullptr, 0, nullptr, &available, nullptr)) return -1;
+    if (available > 0) {
+      char buffer[4096];
+      DWORD read = 0;
+      if (!ReadFile(output_, buffer, available < sizeof buffer ? available : sizeof buffer, &read, nullptr)) return -1;
+      into->append(buffer, read);
+      return static_cast<int>(read);
+    }
+    if (timeoutMs != INFINITE && GetTickCount64() >= deadline) return 0;
+    Sleep(10);
   }
+}
+
+bool ChildProcess::ReadLine(std::string* line) {
+  for (;;) {
+    const size_t end = lines_.find('\n');
+    if (end != std::string::npos) {
+      *line = lines_.substr(0, end);
+      if (!line->empty() && line->back() == '\r') line->pop_back();
+      lines_.erase(0, end + 1);
+      return true;
+    }
+    if (Read(&lines_, INFINITE) < 0) return false;
+  }
+}
+
+bool ChildProcess::WaitForEnd(DWORD timeoutMs) {
+  return process_.hProcess && WaitForSingleObject(process_.hProcess, timeoutMs) == WAIT_OBJECT_0;
+}
+
+int ChildProcess::Finish(DWORD timeoutMs) {
+  CloseInput();
+  int code = -1;
+  if (process_.hProcess) {
+    if (WaitForEnd(timeoutMs)) {
+      DWORD exitCode = 0;
+      GetExitCodeProcess(process_.hProcess, &exitCode);
+      code = static_cast<int>(exitCode);
+    } else {
+      TerminateProcess(process_.hProcess, 99);
+      WaitForSingleObject(process_.hProcess, 5000);
+    }
+    CloseHandle(process_.hProcess);
+    CloseHandle(process_.hThread);
+    process_ = PROCESS_INFORMATION{};
+  }
+  if (output_) CloseHandle(output_);
+  output_ = nullptr;
+  return code;
+}
+
+bool SimulatorProcess::Start(const std::string& arguments, const std::string& firstLine, DWORD timeoutMs,
+                             const std::string& program) {
+  const std::string path = program.empty() ? ProgramBesideThisOne("agentsim.exe") : program;
+  if (!child_.Start("\"" + path + "\" " + arguments, true)) return false;
   if (!firstLine.empty() && !Send(firstLine)) return false;
   return ReadListeningLine(timeoutMs);
 }
@@ -78,24 +154,21 @@ bool SimulatorProcess::Start(const std::string& arguments, const std::string& fi
 // Reads what the program prints until its listening line (or its end, or the
 // time-out); the port is taken from that line.
 bool SimulatorProcess::ReadListeningLine(DWORD timeoutMs) {
-  ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
   for (;;) {
     size_t found = output_.find(kListening);
     if (found != std::string::npos && output_.find('\n', found) != std::string::npos) {
       port_ = std::atoi(output_.c_str() + found + std::strlen(kListening));
       return port_ > 0;
     }
-    int read = ReadAvailable(outputPipe_, &output_);
-    if (read < 0) return false;  // it ended
-    if (read == 0) {
-      if (GetTickCount64() > deadline) return false;
-      Sleep(10);
-    }
+    const ULONGLONG now = GetTickCount64();
+    if (now > deadline) return false;
+    if (child_.Read(&output_, static_cast<DWORD>(deadline - now)) < 0) return false;  // it ended
   }
 }
 
 bool SimulatorProcess::ReadLine(const std::string& prefix, std::string* rest, DWORD timeoutMs) {
-  ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
   for (;;) {
     size_t end;
     while ((end = output_.find('\n', readTo_)) != std::string::npos) {
@@ -106,100 +179,36 @@ bool SimulatorProcess::ReadLine(const std::string& prefix, std::string* rest, DW
       *rest = line.substr(prefix.size());
       return true;
     }
-    int read = ReadAvailable(outputPipe_, &output_);
-    if (read < 0) return false;
-    if (read == 0) {
-      if (GetTickCount64() > deadline) return false;
-      Sleep(5);
-    }
+    const ULONGLONG now = GetTickCount64();
+    if (now > deadline) return false;
+    if (child_.Read(&output_, static_cast<DWORD>(deadline - now)) < 0) return false;  // it ended
   }
 }
 
 bool SimulatorProcess::Send(const std::string& line) {
-  if (!input_) return false;
   std::string bytes = line + "\n";
-  DWORD written = 0;
-  bool sent = WriteFile(input_, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-              written == bytes.size();
+  const bool sent = child_.Write(bytes);
   SecureZeroMemory(&bytes[0], bytes.size());  // the first line may be a password
   return sent;
 }
 
-int SimulatorProcess::Finish(DWORD timeoutMs) {
-  if (input_) CloseHandle(input_);
-  input_ = nullptr;
-  int code = -1;
-  if (process_.hProcess) {
-    if (WaitForSingleObject(process_.hProcess, timeoutMs) == WAIT_OBJECT_0) {
-      DWORD exitCode = 0;
-      GetExitCodeProcess(process_.hProcess, &exitCode);
-      code = static_cast<int>(exitCode);
-    } else {
-      TerminateProcess(process_.hProcess, 99);
-      WaitForSingleObject(process_.hProcess, timeoutMs);
-    }
-    CloseHandle(process_.hProcess);
-    CloseHandle(process_.hThread);
-    process_ = PROCESS_INFORMATION{};
-  }
-  if (outputPipe_) CloseHandle(outputPipe_);
-  outputPipe_ = nullptr;
-  return code;
-}
-
 ProgramRun RunProgram(const std::string& commandLine, const std::string& input, DWORD timeoutMs) {
   ProgramRun run;
-  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-  HANDLE inRead, inWrite, outRead, outWrite;
-  if (!CreatePipe(&inRead, &inWrite, &inherit, 0)) return run;
-  if (!CreatePipe(&outRead, &outWrite, &inherit, 0)) {
-    CloseHandle(inRead);
-    CloseHandle(inWrite);
-    return run;
-  }
-  SetHandleInformation(inWrite, HANDLE_FLAG_INHERIT, 0);
-  SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
-  STARTUPINFOA startup{};
-  startup.cb = sizeof startup;
-  startup.dwFlags = STARTF_USESTDHANDLES;
-  startup.hStdInput = inRead;
-  startup.hStdOutput = outWrite;
-  startup.hStdError = outWrite;
-  PROCESS_INFORMATION process{};
-  std::string line = commandLine;
-  bool started = CreateProcessA(nullptr, &line[0], nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
-  CloseHandle(inRead);
-  CloseHandle(outWrite);
-  if (started) {
-    DWORD written = 0;
-    WriteFile(inWrite, input.data(), static_cast<DWORD>(input.size()), &written, nullptr);
-  }
-  CloseHandle(inWrite);
-  if (!started) {
-    CloseHandle(outRead);
-    return run;
-  }
+  ChildProcess child;
+  if (!child.Start(commandLine)) return run;
+  child.Write(input);
+  child.CloseInput();
   // Reads until the program has ended and its output is drained, or the time is up.
-  ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
   bool ended = false;
   for (;;) {
-    int read = ReadAvailable(outRead, &run.output);
+    const int read = child.Read(&run.output, 0);
     if (read < 0) break;
     if (read > 0) continue;
     if (ended) break;
-    ended = WaitForSingleObject(process.hProcess, 10) == WAIT_OBJECT_0;
+    ended = child.WaitForEnd(10);
     if (!ended && GetTickCount64() > deadline) break;
   }
-  CloseHandle(outRead);
-  if (WaitForSingleObject(process.hProcess, 0) == WAIT_OBJECT_0) {
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    run.exitCode = static_cast<int>(code);
-  } else {
-    TerminateProcess(process.hProcess, 99);
-    WaitForSingleObject(process.hProcess, 5000);
-  }
-  CloseHandle(process.hProcess);
-  CloseHandle(process.hThread);
+  run.exitCode = child.Finish(0);
   return run;
 }

@@ -16,7 +16,7 @@ int WithBackups(const char* name, int* status, Call call) {
 
 int cfInvokeBar(BarRequest* request, CWnd* window, int* status) {
   if (!request) {
-    FailWith(status, kStatusBadBackupParameter, IDS_BAD_BACKUP_PARAMETER);
+    FailWith(status, kStatusBadParameter, IDS_BAD_BACKUP_PARAMETER);
     return -1;
   }
   return WithBackups(request->GetServerName(), status,

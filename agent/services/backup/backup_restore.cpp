@@ -53,7 +53,7 @@ BackupRestore::~BackupRestore() = default;
 int BackupRestore::Invoke(BarRequest& request, CWnd* window, int* status) {
   *status = 0;
   if (request.GetFirstText().IsEmpty() || !window) {
-    FailWith(status, kStatusBadBackupParameter, IDS_BAD_BACKUP_PARAMETER);
+    FailWith(status, kStatusBadParameter, IDS_BAD_BACKUP_PARAMETER);
     return -1;
   }
   requestWindow = window;

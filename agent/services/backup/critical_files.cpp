@@ -3,8 +3,6 @@
 #include <cctype>
 
 #include "agent/core/client_log.h"
-#include "agent/core/process_objects.h"
-#include "agent/core/text_format.h"
 #include "agent/res/admagent_ids.h"
 #include "agent/services/backup/backup_layouts.h"
 #include "agent/services/backup/backup_parsers.h"
@@ -18,19 +16,34 @@ namespace {
 
 constexpr int kRequestFile = 1136;
 
+// The digits of the numbered devices: 1 to 9, and the superscripts 1, 2 and 3
+// of code page 1252, which Windows takes as the same devices.
+bool IsDeviceDigit(char c) {
+  return (c >= '1' && c <= '9') || c == '\xb9' || c == '\xb2' || c == '\xb3';
+}
+
 bool IsReservedDevice(std::string base) {
   while (!base.empty() && base.back() == ' ') base.pop_back();
   for (char& c : base) c = static_cast<char>(toupper(static_cast<unsigned char>(c)));
   if (base == "CON" || base == "PRN" || base == "AUX" || base == "NUL") return true;
-  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) && base[3] >= '1' &&
-         base[3] <= '9';
+  return base.size() == 4 && (base.compare(0, 3, "COM") == 0 || base.compare(0, 3, "LPT") == 0) &&
+         IsDeviceDigit(base[3]);
 }
 
-void LogWithText(int number, const char* text) {
-  CString format;
-  if (!format.LoadString(static_cast<UINT>(number))) return;
-  const FormatArg arg = FormatArg::Text(text);
-  if (ClientLog* log = TheLog()) log->Write(ExpandFormat(format, &arg, 1));
+// The path as the system resolves it (GetFullPathName); empty when it cannot.
+std::string FullPath(const char* path) {
+  char resolved[MAX_PATH];
+  DWORD length = GetFullPathNameA(path, sizeof resolved, resolved, nullptr);
+  return length > 0 && length < sizeof resolved ? std::string(resolved, length) : std::string();
+}
+
+// Whether the file name, appended to the media path and resolved as the system
+// resolves it, still names that file directly in the media folder: not a
+// device (which resolves to \\.\NAME), another folder, or a name the system
+// changes (trailing dots and blanks).
+bool ResolvesInsideMedia(const CString& mediaPath, const std::string& name) {
+  std::string media = FullPath(mediaPath);
+  return !media.empty() && FullPath(mediaPath + name.c_str()) == media + name;
 }
 
 // Writes every byte; 0, or the Windows error of the failed write.
@@ -63,7 +76,7 @@ int CriticalFileCopy::Start(CWnd* window, int* status, const char* path) {
   CSingleLock guard(lock);
   if (inProgress) return 1;
   if (!window || !path) {
-    FailWith(status, kStatusBadBackupParameter, IDS_BAD_BACKUP_PARAMETER);
+    FailWith(status, kStatusBadParameter, IDS_BAD_BACKUP_PARAMETER);
     return -1;
   }
   progressWindow = window;
@@ -96,14 +109,16 @@ int CriticalFileCopy::RequestFile(int index, int* status) {
 
 int CriticalFileCopy::BeginFile(int index, const CriticalChunk& chunk, int* status) {
   currentFile = index;
-  if (!IsBareFileName(chunk.fileName)) return CreationFailed(index, ERROR_INVALID_NAME, status);
+  if (!IsBareFileName(chunk.fileName) || !ResolvesInsideMedia(mediaPath, chunk.fileName))
+    return CreationFailed(index, ERROR_INVALID_NAME, status);
   if (chunk.length > chunk.totalSize) {
     TooManyBytes(index);
     *status = kCriticalTooManyBytes;
     return kCriticalTooManyBytes;
   }
   CString path = mediaPath + chunk.fileName.c_str();
-  LogWithText(IDS_CRITICAL_WRITING, path);
+  const FormatArg logged = FormatArg::Text(path);
+  LogMessageWith(IDS_CRITICAL_WRITING, &logged, 1);
   openFile = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (openFile == INVALID_HANDLE_VALUE) return CreationFailed(index, GetLastError(), status);
   int result = 0;

@@ -34,8 +34,11 @@ enum CriticalFailure {
 
 // A name that the Server Agent sends is used only when it is a bare file name:
 // not empty, no path separator (\ or /), no drive (a colon), no "..", and not a
-// reserved device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, also with an
-// extension or trailing blanks).
+// reserved device name (CON, PRN, AUX, NUL, COM1-9, LPT1-9, COM and LPT with a
+// superscript 1, 2 or 3 of code page 1252, also with an extension or trailing
+// blanks). The copy also refuses a bare name that, appended to the media path
+// and resolved by the system (GetFullPathName), does not name that file
+// directly in the media folder (CONIN$, a trailing dot or blank).
 AGENT_API bool IsBareFileName(const std::string& name);
 
 class AGENT_API CriticalFileCopy {

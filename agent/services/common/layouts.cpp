@@ -45,10 +45,11 @@ bool RecordView::Text(int field, std::string* text) const {
   return ReadTextField(At(field), layout.Field(field).width, coding, text);
 }
 
-void RecordView::TextInto(int field, char* dest, int destSize) const {
+bool RecordView::TextInto(int field, char* dest, int destSize) const {
   std::string text;
-  Text(field, &text);
-  CopyField(dest, text.c_str(), destSize);
+  bool read = Text(field, &text);
+  CopyWholeField(dest, text.c_str(), destSize, coding.clientLocale);
+  return read;
 }
 
 void RecordView::OriginalInto(int field, char* dest, int destSize, char locale[33]) const {

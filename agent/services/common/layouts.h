@@ -64,8 +64,9 @@ class AGENT_API RecordView {
   char Byte(int field) const { return *At(field); }
   // The text of a field, converted; false when its code set cannot be converted.
   bool Text(int field, std::string* text) const;
-  // The text cut to destSize - 1 bytes and terminated; empty when unreadable.
-  void TextInto(int field, char* dest, int destSize) const;
+  // The text cut to destSize - 1 bytes (between two characters) and
+  // terminated; empty, and false, when its code set cannot be converted.
+  bool TextInto(int field, char* dest, int destSize) const;
   // The text part unconverted, cut to destSize - 1 bytes and terminated, and
   // the name of its locale (33 bytes, terminated): the field's tag, or the
   // client's locale when tags are off.

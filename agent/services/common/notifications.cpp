@@ -1,10 +1,13 @@
 #include "agent/services/common/notifications.h"
 
+#include <map>
+
 #include "agent/core/wire.h"
 #include "agent/services/common/owned_lists.h"
 #include "agent/services/reports/report_results.h"
 #include "agent/services/storage/storage_records.h"
 #include "agent/services/common/update_records.h"
+#include "framework/lock.h"
 
 namespace {
 
@@ -12,12 +15,53 @@ namespace {
 // plain values in both parameters.
 bool CarriesNameCopy(UINT message) { return message != kNotifyBackupProgress; }
 
+// The engine-state notifications (1124) posted and not yet freed: each record
+// with the name copy it went with. A 1124 that is not among them carries the
+// spaces service's raw values, which no value tells apart from pointers. The
+// table outlives every record (it is never destroyed: records may be freed
+// after the library's statics are gone).
+class PostedEngineStates {
+ public:
+  static PostedEngineStates& Get() {
+    static PostedEngineStates* table = new PostedEngineStates;
+    return *table;
+  }
+  void Note(const void* record, WPARAM name) {
+    CSingleLock guard(lock);
+    posted[record] = name;
+  }
+  void Forget(const void* record) {
+    CSingleLock guard(lock);
+    posted.erase(record);
+  }
+  bool Holds(WPARAM name, LPARAM record) {
+    CSingleLock guard(lock);
+    auto found = posted.find(reinterpret_cast<const void*>(record));
+    return found != posted.end() && found->second == name;
+  }
+
+ private:
+  CCriticalSectionLock lock;
+  std::map<const void*, WPARAM> posted;
+};
+
 }  // namespace
 
-bool IsRawEngineState(UINT message, WPARAM wParam) { return message == kNotifyEngineState && wParam < 0x10000; }
+bool IsAgentNotification(UINT message, WPARAM wParam, LPARAM lParam) {
+  return message != kNotifyEngineState || PostedEngineStates::Get().Holds(wParam, lParam);
+}
+
+void NotePosted(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == kNotifyEngineState) PostedEngineStates::Get().Note(reinterpret_cast<const void*>(lParam), wParam);
+}
+
+void ForgetEngineUpdate(const void* record) { PostedEngineStates::Get().Forget(record); }
 
 void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam) {
-  if (IsRawEngineState(message, wParam)) return;
+  if (IsAgentNotification(message, wParam, lParam)) FreeServiceNotification(message, wParam, lParam);
+}
+
+void FreeServiceNotification(UINT message, WPARAM wParam, LPARAM lParam) {
   if (CarriesNameCopy(message)) delete[] reinterpret_cast<char*>(wParam);
   switch (message) {
     case kNotifyEngineState:

@@ -27,11 +27,22 @@ enum ServiceNotification : UINT {
 // notifications above, with the list and elements the record points to; of a
 // notification that carries plain values, only what it carries allocated. The
 // 1124 that the spaces service posts to its window carries the raw engine state
-// and status: it is recognised by its wParam (a state below 0x10000, where no
-// pointer lies) and nothing is freed.
+// and status: a 1124 is freed only when it is one that the engine-state service
+// posted and has not been freed yet (its record, with the name copy it went
+// with), so a raw one, whatever its values, frees nothing.
 AGENT_EXPORT void ReleaseServiceNotification(UINT message, WPARAM wParam, LPARAM lParam);
-// Whether a pending notification is the spaces service's 1124 of raw values.
-AGENT_API bool IsRawEngineState(UINT message, WPARAM wParam);
+// The same without that check, for a notification the agent has just made
+// (not posted, or its post failed).
+AGENT_API void FreeServiceNotification(UINT message, WPARAM wParam, LPARAM lParam);
+// Whether a pending notification is one the services posted with a name copy
+// and record: false only for a 1124 that the engine-state service did not post
+// (the spaces service's raw engine state).
+AGENT_API bool IsAgentNotification(UINT message, WPARAM wParam, LPARAM lParam);
+// Records that the notification is about to be posted with that name copy and
+// record (kept for 1124 until its record is destroyed).
+AGENT_API void NotePosted(UINT message, WPARAM wParam, LPARAM lParam);
+// An engine-state record is destroyed: it no longer names a notification.
+AGENT_API void ForgetEngineUpdate(const void* record);
 
 // A new 19-byte copy of a server name (new[]), cut to 18 characters and
 // zero-filled, as every notification's wParam carries.

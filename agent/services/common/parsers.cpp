@@ -43,7 +43,7 @@ bool ReadAlert(WireReader& payload, const TextCoding& coding, AlertFormatLookup 
   RecordView record(layout::kAlertRecord, coding);
   if (!record.Take(payload)) return false;
   int type = record.Int(layout::kAlertType);
-  std::string text;
+  char text[layout::kLongTextWidth] = "";
   long number = 0;
   CString format;
   if (formats && formats(type, format)) {
@@ -52,14 +52,15 @@ bool ReadAlert(WireReader& payload, const TextCoding& coding, AlertFormatLookup 
       RecordView area(withNumber ? layout::kAreaLongThenText : layout::kAreaTextOnly, coding);
       area.Over(record.At(layout::kAlertArea));
       if (withNumber) number = area.Int(layout::kAreaLongNumber);
-      area.Text(withNumber ? static_cast<int>(layout::kAreaLongText) : static_cast<int>(layout::kAreaText), &text);
+      area.TextInto(withNumber ? static_cast<int>(layout::kAreaLongText) : static_cast<int>(layout::kAreaText), text,
+                    sizeof text);
     } else if (format.Find("%ld") >= 0) {
       RecordView area(layout::kAreaLongOnly, coding);
       area.Over(record.At(layout::kAlertArea));
       number = area.Int(layout::kAreaLong);
     }
   }
-  *alert = new Alert(record.Int(layout::kAlertId), type, record.Int(layout::kAlertCategory), text.c_str(), number,
+  *alert = new Alert(record.Int(layout::kAlertId), type, record.Int(layout::kAlertCategory), text, number,
                      record.Int(layout::kAlertTime));
   return true;
 }
@@ -70,7 +71,7 @@ bool ReadSetup(WireReader& payload, const TextCoding& coding, AlertSetup** setup
   int notifications = head.Int(layout::kSetupNotifications);
   int kindSize = layout::kNotificationHead.Size(coding.tags);
   if (notifications < 0 || notifications > payload.Remaining() / kindSize) return false;
-  std::string execute;
+  char execute[layout::kLongTextWidth] = "";
   std::vector<std::string> users;
   for (int i = 0; i < notifications; ++i) {
     RecordView kind(layout::kNotificationHead, coding);
@@ -78,7 +79,7 @@ bool ReadSetup(WireReader& payload, const TextCoding& coding, AlertSetup** setup
     if (kind.Int(layout::kNotificationKind) == layout::kNotifyExecute) {
       RecordView program(layout::kExecuteNotification, coding);
       if (!program.Take(payload)) return false;
-      program.Text(layout::kExecuteText, &execute);
+      program.TextInto(layout::kExecuteText, execute, sizeof execute);
       continue;
     }
     RecordView countHead(layout::kPanicHead, coding);
@@ -94,7 +95,7 @@ bool ReadSetup(WireReader& payload, const TextCoding& coding, AlertSetup** setup
   }
   *setup = new AlertSetup(head.Int(layout::kSetupType), head.Int(layout::kSetupEnabled),
                           head.Int(layout::kSetupMiscInt), head.Int(layout::kSetupCondition), 0, nullptr,
-                          execute.c_str());
+                          execute);
   for (const std::string& user : users) {
     CString name(user.c_str());
     (*setup)->AddPanicUser(name);
@@ -157,6 +158,8 @@ int ParseLockOwner(const MessageView& view, char user[19], char machine[257]) {
   int status = 0;
   WireReader payload(nullptr, 0);
   if (!OpenPayload(view, &payload, &status)) return kParseMalformed;
+  // A refusal with its status alone names nobody.
+  if (payload.Remaining() == kStatusSize) return kParseOk;
   RecordView owner(layout::kLockRefusal, view.coding);
   if (!owner.Take(payload)) return kParseMalformed;
   owner.TextInto(layout::kOwnerUser, user, kNameWidth);
@@ -174,9 +177,10 @@ int ParseUserList(const MessageView& view, int* status, CStringArray& users) {
   for (int i = 0; i < count; ++i) {
     RecordView record(layout::kUserRecord, view.coding);
     record.Take(payload);
-    char name[kNameWidth];
-    record.TextInto(layout::kUserName, name, sizeof name);
-    read.Add(name);
+    // The whole converted name: it may be longer than the field it came in.
+    std::string name;
+    record.Text(layout::kUserName, &name);
+    read.Add(name.c_str());
   }
   users.Append(read);
   return kParseOk;
@@ -214,7 +218,12 @@ int ParseSqlReply(const MessageView& view, char** statement) {
   int length = payload.Remaining();
   if (length <= 0) return kParseOk;
   std::string text;
-  if (!ReadTextField(head.At(layout::kSqlTag), length, view.coding, &text)) return kParseOk;
+  if (!ReadTextField(head.At(layout::kSqlTag), length, view.coding, &text)) {
+    // A text that cannot be converted is kept as sent: it is still the
+    // session's statement, not none.
+    const char* sent = head.At(layout::kSqlTag) + TaggedWidth(0, view.coding.tags);
+    text.assign(sent, strnlen(sent, static_cast<size_t>(length)));
+  }
   *statement = new char[text.size() + 1];
   memcpy(*statement, text.c_str(), text.size() + 1);
   return kParseOk;

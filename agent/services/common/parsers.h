@@ -51,14 +51,17 @@ AGENT_API int ParseStatusValue(const MessageView& view, int valueStatus, int* st
 // Engine state messages (1001, 1004, 1119, the reply to 1103): the state only
 // when the status is 0 (else it is left as it is).
 AGENT_API int ParseEngineState(const MessageView& view, int* status, int* state);
-// A refused lock (6028, 6000): who holds it, cut to 18 and 256 characters.
+// A refused lock (6028, 6000): who holds it, cut to 18 and 256 characters;
+// both empty when the refusal carries its status alone.
 AGENT_API int ParseLockOwner(const MessageView& view, char user[19], char machine[257]);
-// User lists (1010, 1011): the names in order.
+// User lists (1010, 1011): the names in order, each whole as converted (it may
+// be longer than its field).
 AGENT_API int ParseUserList(const MessageView& view, int* status, CStringArray& users);
-// Session lists (1021, 1022): new sessions appended in order, names cut to 18.
+// Session lists (1021, 1022): new sessions appended in order, names cut to 18
+// bytes.
 AGENT_API int ParseSessionList(const MessageView& view, int* status, SessionArray& sessions);
 // The reply to 1025: a new statement (freed with delete[]), or null when the
-// reply carries none or its code set cannot be converted.
+// reply carries none; a statement that cannot be converted is kept as sent.
 AGENT_API int ParseSqlReply(const MessageView& view, char** statement);
 // The acquire reply of the alerts (1031): new alerts appended in order.
 AGENT_API int ParseAlertList(const MessageView& view, AlertFormatLookup formats, int* status, AlertArray& alerts);

@@ -6,7 +6,7 @@ enum ServiceStatus {
   kStatusNoSuchAlert = 7021,    // an alert id not in the list
   kStatusNoSuchSpace = 7026,    // a space name not in the list
   kStatusNoSuchService = 7028,  // the server's client type did not create the service called
-  kStatusBadBackupParameter = 7029,      // a backup call given an empty text or a null window
+  kStatusBadParameter = 7029,            // a null argument a call needs (a backup call: also an empty text)
   kStatusBackupAllocationFailed = 7030,  // a backup request's payload could not be allocated
   kStatusReportFileFailed = 7031,  // a report's temporary file could not be created or written
 };

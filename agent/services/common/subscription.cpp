@@ -14,6 +14,7 @@
 #include "agent/services/common/layouts.h"
 #include "agent/services/common/notifications.h"
 #include "agent/services/common/parsers.h"
+#include "agent/services/common/service_status.h"
 #include "framework/wnd.h"
 
 namespace {
@@ -52,21 +53,35 @@ Subscription::Subscription(DBServer* owner, int acquire, int acquireReply, int c
 Subscription::~Subscription() { ReleaseHeldBack(); }
 
 int Subscription::Acquire(CWnd* window, int* status) {
-  subscribedWindow = window;
+  Subscribe(window);
   char* reply = nullptr;
   int length = 0;
   int result = Send(acquireCode, nullptr, 0, &reply, &length, status);
-  if (result == 0 && ApplyMessage(length, reply) != kParseOk) {
-    if (status) *status = kParseMalformed;
-    result = -1;
+  if (result == 0) {
+    // The snapshot is newer than a notification held back: it is dropped in
+    // the same hold of the lock, so that no malformed update posts it after.
+    CSingleLock guard(serviceLock);
+    if (ApplyMessage(length, reply) == kParseOk) {
+      ReleaseHeldBack();
+    } else {
+      if (status) *status = kParseMalformed;
+      result = -1;
+    }
   }
   delete[] reply;
   return result;
 }
 
 int Subscription::Cease(int* status) {
-  subscribedWindow = nullptr;
+  Subscribe(nullptr);
   return Send(ceaseCode, nullptr, 0, nullptr, nullptr, status);
+}
+
+void Subscription::Subscribe(CWnd* window) {
+  CSingleLock guard(serviceLock);
+  // A notification held back was meant for the window subscribed then.
+  if (window != subscribedWindow) ReleaseHeldBack();
+  subscribedWindow = window;
 }
 
 void Subscription::HandleAsyncUpdate(AsyncUpdate* update) { UpdateData(update->total, update->buffer); }
@@ -75,12 +90,12 @@ void Subscription::PostUpdate(UINT message, void* record) {
   CWnd* window = subscribedWindow;
   LPARAM lParam = reinterpret_cast<LPARAM>(record);
   if (!window || !window->GetSafeHwnd()) {
-    ReleaseServiceNotification(message, 0, lParam);
+    FreeServiceNotification(message, 0, lParam);
     return;
   }
-  char* name = CopyServerName(server->Name());
-  if (!PostMessageA(window->GetSafeHwnd(), message, reinterpret_cast<WPARAM>(name), lParam))
-    ReleaseServiceNotification(message, reinterpret_cast<WPARAM>(name), lParam);
+  WPARAM name = reinterpret_cast<WPARAM>(CopyServerName(server->Name()));
+  NotePosted(message, name, lParam);  // before: the window may free it at once
+  if (!PostMessageA(window->GetSafeHwnd(), message, name, lParam)) FreeServiceNotification(message, name, lParam);
 }
 
 void Subscription::PostUnlessSuperseded(UINT message, void* record, int updateCode) {
@@ -103,7 +118,7 @@ void Subscription::PostHeldBack() {
 
 void Subscription::ReleaseHeldBack() {
   if (!heldBackRecord) return;
-  ReleaseServiceNotification(heldBackMessage, 0, reinterpret_cast<LPARAM>(heldBackRecord));
+  FreeServiceNotification(heldBackMessage, 0, reinterpret_cast<LPARAM>(heldBackRecord));
   heldBackRecord = nullptr;
 }
 
@@ -119,7 +134,7 @@ void Subscription::PurgePendingUpdates(UINT message, const std::function<bool(LP
   MSG pending;
   while (PeekMessageA(&pending, hwnd, message, message, PM_REMOVE)) {
     const char* name = reinterpret_cast<const char*>(pending.wParam);
-    if (!IsRawEngineState(message, pending.wParam) && name && strcmp(name, server->Name()) == 0 &&
+    if (IsAgentNotification(message, pending.wParam, pending.lParam) && name && strcmp(name, server->Name()) == 0 &&
         ours(pending.lParam))
       ReleaseServiceNotification(message, pending.wParam, pending.lParam);
     else
@@ -138,6 +153,13 @@ TextCoding Subscription::Coding() const { return CodingOf(server); }
 void ReportMalformed(bool pushed, int* status) {
   FailWithError(status, kParseMalformed, pushed ? IDS_RECEIVE_ASYNC_FAILED : IDS_RECEIVE_SYNC_FAILED,
                 kMalformedMessageError);
+}
+
+int RefuseBadParameter(const char* call, int* status) {
+  if (status) *status = kStatusBadParameter;
+  const FormatArg name = FormatArg::Text(call);
+  LogMessageWith(IDS_BAD_PARAMETER, &name, 1);
+  return -1;
 }
 
 SnapshotSource::SnapshotSource(DBServer* owner, int request, int reply)

@@ -20,7 +20,8 @@ class AGENT_API Subscription {
 
   // Stores the window (before the request, so that an update overtaking the
   // reply finds it), sends the acquire code and applies the reply. 0 or -1; on
-  // failure the window stays stored.
+  // failure the window stays stored. A notification held back is dropped when
+  // the window changes and when the reply has been applied.
   virtual int Acquire(CWnd* window, int* status);
   // Forgets the window, then sends the cease code. 0 or -1.
   virtual int Cease(int* status);
@@ -41,7 +42,8 @@ class AGENT_API Subscription {
   // to be handled, the record is released instead (the update itself has been
   // applied). The window's own purge cannot reach a queue of another thread.
   // The record is held back until the update of that kind handled next: a
-  // valid one releases it, a malformed one (which posts nothing) posts it.
+  // valid one releases it, a malformed one (which posts nothing) posts it. An
+  // acquire reply or another window drops it (Acquire, Cease).
   void PostUnlessSuperseded(UINT message, void* record, int updateCode);
   // A pushed update of the held-back kind was malformed: the notification held
   // back is posted after all, so the console still hears of the last valid one.
@@ -49,7 +51,7 @@ class AGENT_API Subscription {
   // Takes every pending notification of that number out of the subscribed
   // window's queue (which works on the window's own thread): those of this
   // server are released, the others posted again (a raw engine state of the
-  // spaces service, which names no server, among them).
+  // spaces service, which the engine-state service did not post, among them).
   void PurgePendingUpdates(UINT message);
   // The same, releasing only those of this server whose record ours accepts.
   void PurgePendingUpdates(UINT message, const std::function<bool(LPARAM record)>& ours);
@@ -62,6 +64,8 @@ class AGENT_API Subscription {
   // the caller's to free with delete[].
   int Send(int code, const void* payload, int length, char** reply, int* replyLength, int* status);
   TextCoding Coding() const;
+  // Stores the window under the service lock.
+  void Subscribe(CWnd* window);
 
   int acquireCode;
   int acquireReplyCode;
@@ -111,5 +115,8 @@ AGENT_API int SendRequest(DBServer* server, int code, const void* payload, int l
 // line for a pushed one, else the request socket's) and sets the status (when
 // given) to kParseMalformed.
 AGENT_API void ReportMalformed(bool pushed, int* status);
+// A call given a null argument that it needs: status 7029 and the log line
+// naming the call ("Bad parameter found in cfAddSpace."); -1.
+AGENT_API int RefuseBadParameter(const char* call, int* status);
 // How a server writes its texts, with the client's locale.
 AGENT_API TextCoding CodingOf(const DBServer* server);

@@ -1,7 +1,10 @@
 #include "agent/services/common/update_records.h"
 
+#include "agent/services/common/notifications.h"
+
 EngineUpdate::EngineUpdate(int engineState, int updateStatus) : state(engineState), status(updateStatus) {}
 EngineUpdate::EngineUpdate(const EngineUpdate& other) = default;
+EngineUpdate::~EngineUpdate() { ForgetEngineUpdate(this); }
 EngineUpdate& EngineUpdate::operator=(const EngineUpdate& other) = default;
 int EngineUpdate::GetState() const { return state; }
 int EngineUpdate::GetStatus() const { return status; }

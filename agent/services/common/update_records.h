@@ -11,6 +11,8 @@ class AGENT_API EngineUpdate {
  public:
   EngineUpdate(int state, int status);
   EngineUpdate(const EngineUpdate& other);
+  // Tells the agent that the record no longer belongs to a notification.
+  ~EngineUpdate();
   EngineUpdate& operator=(const EngineUpdate& other);
   int GetState() const;
   int GetStatus() const;

@@ -23,7 +23,9 @@ int cfCeaseEngineStateUpdates(const char* name, int* status) {
 
 int cfChangeEngineState(const char* name, int* state, int* status, int* async) {
   return WithService(name, status, &DBServer::engineState,
-                     [&](EngineState& engine, int* st) { return state ? engine.Change(state, st, async) : -1; });
+                     [&](EngineState& engine, int* st) {
+                       return state ? engine.Change(state, st, async) : RefuseBadParameter("cfChangeEngineState", st);
+                     });
 }
 
 int cfLockEngineStateChange(const char* name, char** ownerUser, char** ownerMachine, int* status) {
@@ -120,7 +122,9 @@ int cfSnapshotAlertSetup(const char* name, AlertSetupArray** setups, int* status
 
 int cfModifyAlertSetup(const char* name, AlertSetup* setup, int* status) {
   return WithService(name, status, &DBServer::alertSetups,
-                     [&](AlertSetups& service, int* st) { return setup ? service.ModifyAlertSetup(*setup, st) : -1; });
+                     [&](AlertSetups& service, int* st) {
+                       return setup ? service.ModifyAlertSetup(*setup, st) : RefuseBadParameter("cfModifyAlertSetup", st);
+                     });
 }
 
 int cfLockAlertSetup(const char* name, char** ownerUser, char** ownerMachine, int* status) {

@@ -151,7 +151,7 @@ void Spaces::AdjustSpaceStorageSize(Space* space, Storage* storage, int pageSize
 }
 
 int Spaces::Add(Space* space, Storage* storage, int pageSize, Drive* drive, Drive* mirrorDrive, int* status) {
-  if (!space || !storage) return -1;
+  if (!space || !storage) return RefuseBadParameter("cfAddSpace", status);
   AdjustSpaceStorageSize(space, storage, pageSize, drive, mirrorDrive);
   WireWriter payload;
   BuildAddSpace(payload, Coding(), *space, *storage);
@@ -192,17 +192,11 @@ int Spaces::LockSetups(char** ownerUser, char** ownerMachine, int* status) {
   char* reply = nullptr;
   int length = 0;
   int result = Send(kLock, payload.Data(), payload.Size(), &reply, &length, status);
-  // A refusal names the holder, whatever its status; one with its status
-  // alone names nobody.
-  if (result != 0 && reply) {
-    bool statusAlone = length == kHeaderSize + kStatusSize;
-    if (statusAlone) {
-      CopyField(lockOwnerUser, "", sizeof lockOwnerUser);
-      CopyField(lockOwnerMachine, "", sizeof lockOwnerMachine);
-    } else if (ParseLockOwner(MessageView{reply, length, coding}, lockOwnerUser, lockOwnerMachine) != kParseOk) {
-      ReportMalformed(false, status);
-    }
-  }
+  // A refusal names the holder, whatever its status (nobody when it carries
+  // its status alone).
+  if (result != 0 && reply &&
+      ParseLockOwner(MessageView{reply, length, coding}, lockOwnerUser, lockOwnerMachine) != kParseOk)
+    ReportMalformed(false, status);
   delete[] reply;
   if (ownerUser) *ownerUser = result == 0 ? nullptr : lockOwnerUser;
   if (ownerMachine) *ownerMachine = result == 0 ? nullptr : lockOwnerMachine;
@@ -247,14 +241,15 @@ int Spaces::ForASpaceCeaseStorageUpdates(const char* name, int* status) {
 
 int Spaces::ForASpaceAddStorage(const char* name, Storage* storage, int pageSize, Drive* drive, Drive* mirrorDrive,
                                 int* status) {
+  if (!storage) return RefuseBadParameter("cfAddStorage", status);
   return ForASpace(name, status, [&](Space& space) {
-    if (!storage) return -1;
     AdjustSpaceStorageSize(&space, storage, pageSize, drive, mirrorDrive);
     return space.GetStorages()->Add(storage, status);
   });
 }
 
 int Spaces::ForASpaceAddMirroring(const char* name, StorageArray* storages, int* status) {
+  if (!storages) return RefuseBadParameter("cfAddMirroring", status);
   return ForASpace(name, status, [&](Space& space) { return space.GetStorages()->AddMirroring(storages, status); });
 }
 

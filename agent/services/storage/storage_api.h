@@ -7,9 +7,9 @@
 //        DeleteList(record->GetSpaceList()); delete record;
 //        (a non-zero status comes with a copy of the unchanged list);
 //   1124 (kNotifyEngineState): wParam the raw engine state, lParam the raw
-//        status of an engine-state update: nothing to free (for a state below
-//        0x10000 ReleaseServiceNotification knows it and frees nothing; keep
-//        the window apart from the engine-state window all the same).
+//        status of an engine-state update: nothing to free
+//        (ReleaseServiceNotification knows it, whatever its values, and frees
+//        nothing, so the window may also be the engine-state window).
 // Notifications to the window given to cfAcquireStorages:
 //   1130 (kNotifyStorages): a StorageUpdate, freed with
 //        DeleteList(record->GetStorageList()); delete record;
@@ -51,7 +51,8 @@ AGENT_EXPORT int cfAddStorage(const char* name, const char* spaceName, Storage* 
                               Drive* mirrorDrive, int* status);
 // Sends each given storage's mirror path; the space's storages with the same
 // display paths take them (others are passed over) and the space is mirrored.
-// A null list sends nothing (-1), as a null space or storage for the adds.
+// A null list sends nothing (-1, 7029 and a log line), as a null space or
+// storage for the adds.
 AGENT_EXPORT int cfAddMirroring(const char* name, const char* spaceName, StorageArray* storages, int* status);
 AGENT_EXPORT int cfDeleteMirroring(const char* name, const char* spaceName, int* status);
 AGENT_EXPORT int cfDeleteSpace(const char* name, const char* spaceName, int* status);

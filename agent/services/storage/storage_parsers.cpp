@@ -13,8 +13,7 @@ namespace {
 void ReadNames(const RecordView& record, int field, char* display, int displaySize, char* original,
                int originalSize, char locale[33]) {
   record.OriginalInto(field, original, originalSize, locale);
-  std::string text;
-  CopyField(display, record.Text(field, &text) ? text.c_str() : original, displaySize);
+  if (!record.TextInto(field, display, displaySize)) CopyField(display, original, displaySize);
 }
 
 Space* ReadSpace(const RecordView& record, DBServer* server) {

@@ -165,7 +165,11 @@ TEST_F(CriticalFilesTest, TheMediaPathIsJoinedToTheFileNameWithoutASeparator) {
 TEST_F(CriticalFilesTest, ANameThatIsNotABareFileNameIsRefusedAsACreationFailure) {
   const char* const names[] = {"..\\evil.ctl", "sub/evil.ctl", "sub\\evil.ctl", "C:evil.ctl", "..",      "x..y",
                                "CON",          "con.txt",      "Lpt1",          "COM9.log",   "NUL ",    "aux.",
-                               "PRN",          "lpt9.a.b",     ""};
+                               "PRN",          "lpt9.a.b",     "",
+                               // Devices with a superscript digit (code page 1252), the console's
+                               // devices, and names the system would change or resolve elsewhere.
+                               "COM\xb9", "lpt\xb2.txt", "Com\xb3", "CONIN$", "conout$.log", "orvane.ctl.",
+                               "orvane.ctl ", "COM1 .txt"};
   ConnectAs(4);
   const int code = kInvalidName * 65536 + 2;
   for (int file = 1; file <= 2; ++file) {
@@ -211,6 +215,7 @@ TEST(CriticalFileNames, BareNamesAreAcceptedAndTheOthersRefused) {
       {"com0", true},       {"NULL", true},     {".profile", true}, {"CON", false},       {"con", false},
       {"Con.log", false},   {"COM1", false},    {"lpt5.txt", false}, {"AUX  .x", false},  {"a\\b", false},
       {"a/b", false},       {"d:x", false},     {"..", false},      {"...", false},      {"", false},
+      {"COM\xb9", false},  {"LPT\xb3.x", false}, {"com\xb2", false}, {"COM\xb9\xb9", true},
   };
   for (const Case& c : cases) EXPECT_EQ(c.bare, IsBareFileName(c.name)) << "\"" << c.name << "\"";
 }

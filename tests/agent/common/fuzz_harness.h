@@ -1,10 +1,8 @@
-// The harness of the parser fuzz tests: messages placed so that they end right
-// before a page that may not be read (a read past the bytes received crashes
-// the test), random texts and counts, mutations of valid-looking payloads, and
-// the run that feeds each parser and checks its results. The seed is fixed and
-// printed with any failure.
+// The harness of the parser fuzzing (the fuzz tests and bench/fuzz): messages
+// placed so that they end right before a page that may not be read (a read
+// past the bytes received crashes the program), random texts and counts, and
+// mutations of valid-looking payloads.
 #pragma once
-#include <gtest/gtest.h>
 #include <windows.h>
 
 #include <cstdint>
@@ -20,8 +18,6 @@
 
 namespace fuzz {
 
-constexpr uint32_t kSeed = 20261220;
-constexpr int kMessagesPerParser = 10000;
 constexpr int kLargest = 16 * 1024;
 
 const char* const kClient = "en_us.utf8";
@@ -85,26 +81,26 @@ struct Target {
   std::function<int(const MessageView&, bool* clean)> parse;
 };
 
-// A message of the target's code: random bytes, or the target's payload with
-// bytes flipped, cut, extended or its length field falsified.
-inline std::string Mutated(Rng& rng, const Target& target, bool tags) {
-  std::string payload;
-  if (Pick(rng, 8) == 0) {
-    payload = RandomText(rng, Pick(rng, 2) ? 16 : 700);
-  } else {
-    payload = target.payload(rng, tags);
-    switch (Pick(rng, 4)) {
-      case 0: break;
-      case 1:
-        for (int i = Pick(rng, 8) + 1; i > 0 && !payload.empty(); --i)
-          payload[static_cast<size_t>(Pick(rng, static_cast<int>(payload.size())))] = static_cast<char>(rng());
-        break;
-      case 2: payload.resize(static_cast<size_t>(Pick(rng, static_cast<int>(payload.size()) + 1))); break;
-      default: payload += RandomText(rng, 40); break;
-    }
+// The payload with a few bytes changed, cut short, extended, or as it is.
+inline std::string MutatePayload(Rng& rng, std::string payload) {
+  switch (Pick(rng, 4)) {
+    case 0: break;
+    case 1:
+      for (int i = Pick(rng, 8) + 1; i > 0 && !payload.empty(); --i)
+        payload[static_cast<size_t>(Pick(rng, static_cast<int>(payload.size())))] = static_cast<char>(rng());
+      break;
+    case 2: payload.resize(static_cast<size_t>(Pick(rng, static_cast<int>(payload.size()) + 1))); break;
+    default: payload += RandomText(rng, 40); break;
   }
+  return payload;
+}
+
+// A whole message of that code around the payload (cut to the largest a
+// guarded buffer holds); now and then its length field falsified, or the
+// message cut inside its header.
+inline std::string MessageAround(Rng& rng, int32_t code, std::string payload) {
   if (payload.size() > static_cast<size_t>(kLargest - 27)) payload.resize(kLargest - 27);
-  std::string message = Message(target.code, payload);
+  std::string message = Message(code, payload);
   if (Pick(rng, 10) == 0) {
     Bytes length;
     length.Int(Count(rng, static_cast<int>(payload.size())));
@@ -114,34 +110,26 @@ inline std::string Mutated(Rng& rng, const Target& target, bool tags) {
   return message;
 }
 
-// Feeds each target kMessagesPerParser messages: every result must be a clean
-// status, nothing may be left behind by a malformed one, and both outcomes must
-// occur often, or the fuzzing tells nothing.
-inline void FuzzTargets(const std::vector<Target>& targets) {
-  GuardedBuffer buffer;
-  ASSERT_TRUE(buffer.Ready());
-  for (const Target& target : targets) {
-    Rng rng(kSeed);
-    int ok = 0, malformed = 0;
-    for (int i = 0; i < kMessagesPerParser; ++i) {
-      bool tags = Pick(rng, 2) == 1;
-      std::string message = Mutated(rng, target, tags);
-      MessageView view{buffer.Place(message), static_cast<int>(message.size()), TextCoding{tags, kClient}};
-      bool clean = false;
-      int result = target.parse(view, &clean);
-      if (result == kParseOk) {
-        ++ok;
-      } else if (result == kParseMalformed) {
-        ++malformed;
-      } else {
-        FAIL() << target.name << ": result " << result << ", seed " << kSeed << ", message " << i;
-      }
-      if (!clean) FAIL() << target.name << ": outputs left behind, seed " << kSeed << ", message " << i;
-    }
-    EXPECT_GT(ok, kMessagesPerParser / 20) << target.name << ", seed " << kSeed;
-    EXPECT_GT(malformed, kMessagesPerParser / 20) << target.name << ", seed " << kSeed;
-    printf("%s: %d well formed, %d malformed\n", target.name, ok, malformed);
-  }
+// A message of the target's code: random bytes, or the target's payload
+// mutated.
+inline std::string Mutated(Rng& rng, const Target& target, bool tags) {
+  std::string payload =
+      Pick(rng, 8) == 0 ? RandomText(rng, Pick(rng, 2) ? 16 : 700) : MutatePayload(rng, target.payload(rng, tags));
+  return MessageAround(rng, target.code, payload);
+}
+
+// What one message, placed before the guard page, did to a target: its
+// result, and whether the target found its outputs clean.
+struct Outcome {
+  int result;
+  bool clean;
+};
+
+inline Outcome Feed(GuardedBuffer& buffer, const Target& target, const std::string& message, bool tags) {
+  MessageView view{buffer.Place(message), static_cast<int>(message.size()), TextCoding{tags, kClient}};
+  Outcome outcome{0, false};
+  outcome.result = target.parse(view, &outcome.clean);
+  return outcome;
 }
 
 }  // namespace fuzz

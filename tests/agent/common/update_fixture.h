@@ -13,6 +13,7 @@
 #include "agent/core/client_agent.h"
 #include "agent/core/update_threads.h"
 #include "agent/core/wire.h"
+#include "eventually.h"
 #include "sim_fixture.h"
 
 struct Dispatched {
@@ -79,16 +80,6 @@ class UpdateTest : public SimulatorTest {
     int status = 0;
     while (IsConnected(name) && cfDisconnectFromServer(name.c_str(), &status) == 0) {
     }
-  }
-  // Waits until the condition holds (checked every 10 ms); false after timeoutMs.
-  template <class Condition>
-  static bool Eventually(Condition condition, DWORD timeoutMs = 10000) {
-    ULONGLONG deadline = GetTickCount64() + timeoutMs;
-    while (!condition()) {
-      if (GetTickCount64() > deadline) return false;
-      Sleep(10);
-    }
-    return true;
   }
 
   bool WaitDispatched(size_t count, DWORD timeoutMs = 10000) {

@@ -320,6 +320,49 @@ TEST_F(ConnectTest, AServerAgentThatNeverCallsBackTimesOut) {
   ExpectNothingLeft();
 }
 
+TEST_F(ConnectTest, ACallBackFromAnotherAddressIsRefusedAndLoggedUnlessTheSettingAllowsIt) {
+  // A Server Agent on a machine of several addresses calls back from another
+  // one than the request connection reached.
+  sim_.SetCallbackSource("127.0.0.2");
+  HKEY key;
+  ASSERT_EQ(ERROR_SUCCESS,
+            RegCreateKeyExA(HKEY_LOCAL_MACHINE, kSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr));
+  DWORD limit = 400;
+  RegSetValueExA(key, "CallbackTimeoutMs", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&limit), sizeof limit);
+  const struct {
+    const char* what;
+    int check;  // the value of CheckCallbackAddress; -1: none
+    bool connects;
+  } cases[] = {{"by default", -1, false}, {"checked", 1, false}, {"from any address", 0, true}};
+  for (const auto& c : cases) {
+    if (c.check < 0) {
+      RegDeleteValueA(key, "CheckCallbackAddress");
+    } else {
+      DWORD check = static_cast<DWORD>(c.check);
+      RegSetValueExA(key, "CheckCallbackAddress", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&check), sizeof check);
+    }
+    LogTail tail;
+    int status = 0;
+    int result = Connect(1, &status);
+    if (c.connects) {
+      EXPECT_EQ(0, result) << c.what << " " << status;
+      EXPECT_TRUE(Messages(tail).empty()) << c.what;
+      DisconnectAll();
+    } else {
+      EXPECT_EQ(-1, result) << c.what;
+      EXPECT_EQ(7007, status) << c.what;
+      EXPECT_EQ((std::vector<std::string>{"A call-back from 127.0.0.2 was refused: the request connection reached "
+                                          "127.0.0.1.",
+                                          "Accept fails, Winsock Error = 10060"}),
+                Messages(tail))
+          << c.what;
+    }
+  }
+  RegDeleteValueA(key, "CheckCallbackAddress");
+  RegDeleteValueA(key, "CallbackTimeoutMs");
+  RegCloseKey(key);
+}
+
 TEST_F(ConnectTest, ACallBackLeftOverFromAnEarlierSetUpIsNotTakenForTheServers) {
   SOCKET stray = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
   sockaddr_in listener{};

@@ -123,6 +123,8 @@ TEST_F(ClientLogTest, NumbersWithoutTextReturnMinusOneAndWriteNothing) {
   EXPECT_EQ(-1, cfAddLogMessage(59999));
   EXPECT_EQ(-1, cfAddLogMessageWithLongArg(59999, 5));
   EXPECT_EQ(-1, cfAddLogMessage(-3));
+  // A number of the original table whose text no operation shows is not carried.
+  EXPECT_EQ(-1, cfAddLogMessage(60029));
   EXPECT_EQ("", tail.Added());
 }
 
@@ -133,6 +135,7 @@ TEST_F(ClientLogTest, MessagesComeFromTheLibraryAndTheHostProgram) {
   } cases[] = {
       {60009, "Cannot find dbserver name."},
       {60057, "The CLIENT_LOCALE value was not found in the registry. "},
+      {60073, "DBServer has no such service."},
       {427, "Host 427: the client locale is unknown."},
   };
   for (const Case& c : cases) {

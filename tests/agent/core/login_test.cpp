@@ -18,22 +18,13 @@
 #include "agent/res/login_ids.h"
 #include "framework/help.h"
 #include "connect_fixture.h"
+#include "dialog_wait.h"
 #include "log_tail.h"
 #include "registry_guard.h"
 
 namespace {
 
 using agentsim::Account;
-
-// A dialog or message box once it is shown, that is, once it is initialised.
-HWND WaitForWindow(const char* caption) {
-  for (int i = 0; i < 500; ++i) {
-    HWND window = FindWindowA("#32770", caption);
-    if (window && IsWindowVisible(window)) return window;
-    Sleep(20);
-  }
-  return nullptr;
-}
 
 std::string Text(HWND window) {
   char text[512] = "";
@@ -53,7 +44,7 @@ void Press(HWND dialog, int id) {
 
 // What the user saw of a refusal: the message box's text (gone once read).
 std::string DismissRefusal() {
-  HWND box = WaitForWindow("User Login Failure");
+  HWND box = WaitForDialog("User Login Failure");
   if (!box) return "<no message box>";
   std::string text = ItemText(box, 0xFFFF);
   PostMessageA(box, WM_COMMAND, IDOK, 0);
@@ -68,7 +59,7 @@ class LoginTest : public ConnectFixture {
   // Connects in mode 0 while play() drives the dialog from another thread.
   int ConnectWithUser(int* status, const std::function<void(HWND)>& play) {
     std::thread user([&] {
-      HWND dialog = WaitForWindow("User Login");
+      HWND dialog = WaitForDialog("User Login");
       if (!dialog) return;
       play(dialog);
     });

@@ -15,12 +15,16 @@
 namespace {
 
 // Binds every port of 3000 to 3099 that is still free, for the life of the
-// object; with leaveOne, the highest of them stays free.
+// object; with leaveOne, the highest of them stays free. A port whose earlier
+// connections linger in TIME_WAIT (tests before this one connected to agents
+// listening there) is free for a listener a moment later: it is taken too.
 class PortsTaken {
  public:
   explicit PortsTaken(bool leaveOne = false) {
     for (int port = 3000; port < 3100; ++port) {
       SOCKET s = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+      BOOL reuse = TRUE;
+      setsockopt(s, SOL_SOCKET, SO_REUSEADDR, reinterpret_cast<const char*>(&reuse), sizeof reuse);
       sockaddr_in address{};
       address.sin_family = AF_INET;
       address.sin_addr.s_addr = htonl(INADDR_ANY);

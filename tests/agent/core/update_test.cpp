@@ -236,7 +236,7 @@ TEST_F(UpdateChannelTest, ACallInProgressKeepsItsServerWhileAGoingAwayDisconnect
   ASSERT_TRUE(sim_.GoAway(name_));
   // Under Wine shutting the socket down does not wake a receive blocked in
   // another thread; only the peer's closing does, and this Server Agent is busy
-  // in its handler: the disconnect waits until the call has its reply.
+  // in its handler: the call keeps its request socket until it has its reply.
   Sleep(50);
   SetEvent(answer);
   ASSERT_TRUE(WaitDispatched(1));

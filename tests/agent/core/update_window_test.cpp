@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <thread>
@@ -17,48 +18,13 @@
 #include "agent/services/common/notifications.h"
 #include "agent/services/common/update_records.h"
 #include "framework/wnd.h"
+#include "log_tail.h"
+#include "lost_server_window.h"
 #include "services_model.h"
 #include "update_fixture.h"
 #include "window_pump.h"
 
 namespace {
-
-// A window on the display that the agent tells about lost servers.
-class NotifiedWindow {
- public:
-  NotifiedWindow() {
-    EXPECT_TRUE(window_.CreateEx(0, "STATIC", "lost servers", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr));
-    cfSetWindowForDisconnectNotification(&window_);
-  }
-  ~NotifiedWindow() {
-    cfSetWindowForDisconnectNotification(nullptr);
-    std::string name;
-    while (WaitLost(&name, 0)) {
-    }
-    window_.DestroyWindow();
-  }
-
-  CWnd* Get() { return &window_; }
-
-  // Pumps the window's messages until one of that number arrives; false when
-  // none came within timeoutMs.
-  bool WaitFor(UINT message, MSG* got, DWORD timeoutMs) {
-    return PumpUntil(window_.m_hWnd, message, got, timeoutMs, Dispatch);
-  }
-  // Waits for a 1145: its name (the copy is freed as the window must free it).
-  bool WaitLost(std::string* name, DWORD timeoutMs) {
-    MSG msg;
-    if (!WaitFor(WM_DBSERVER_DISCONNECTED, &msg, timeoutMs)) return false;
-    char* copy = reinterpret_cast<char*>(msg.wParam);
-    *name = copy;
-    EXPECT_EQ(0, msg.lParam);
-    delete[] copy;
-    return true;
-  }
-
- private:
-  CWnd window_;
-};
 
 class UpdateWindowTest : public UpdateTest {
  protected:
@@ -66,7 +32,7 @@ class UpdateWindowTest : public UpdateTest {
 };
 
 TEST_F(UpdateWindowTest, TheWatchdogAnnouncesAServerSilentForFourIntervals) {
-  NotifiedWindow window;
+  LostServerWindow window;
   Connect();
   sim_.StartHeartbeats(name_, 1);
   ASSERT_TRUE(Eventually([&] {
@@ -87,7 +53,7 @@ TEST_F(UpdateWindowTest, TheWatchdogAnnouncesAServerSilentForFourIntervals) {
 }
 
 TEST_F(UpdateWindowTest, HeartbeatsReadLateAfterAStalledReceiverStillCount) {
-  NotifiedWindow window;
+  LostServerWindow window;
   Connect();
   sim_.StartHeartbeats(name_, 1);
   auto interval = [&] {
@@ -108,6 +74,35 @@ TEST_F(UpdateWindowTest, HeartbeatsReadLateAfterAStalledReceiverStillCount) {
   sim_.StopHeartbeats();
 }
 
+TEST_F(UpdateWindowTest, ABusyServerWhoseHeartbeatLiesBehindMoreThanAPassReadsIsNotLostAfterAStall) {
+  LostServerWindow window;
+  Connect();
+  std::string beat(4, '\0');
+  PutInt32(&beat[0], 1);
+  ASSERT_TRUE(sim_.Push(kPushHeartbeat, name_, beat));
+  ASSERT_TRUE(Eventually([&] {
+    ClientAgent* agent = TheAgent();
+    CSingleLock guard(agent->connections.Mutex());
+    return agent->connections.GetSize() == 1 && agent->connections.GetAt(0)->heartbeatInterval == 1;
+  }));
+  std::thread busy;
+  {
+    // The receiver is held up for more than four intervals, as behind another
+    // server's login dialog; meanwhile the server sends far more than one pass
+    // reads of a socket (about 64 KB), then its newest heartbeat.
+    CSingleLock stall(TheAgent()->connections.Mutex());
+    busy = std::thread([&] {
+      sim_.PushBurst(1004, name_, std::string(8, '\0'), 2500);  // 87,500 bytes
+      sim_.Push(kPushHeartbeat, name_, beat);
+    });
+    Sleep(5000);
+  }
+  busy.join();
+  std::string lost;
+  EXPECT_FALSE(window.WaitLost(&lost, 1500)) << lost;
+  EXPECT_TRUE(IsConnected(name_));
+}
+
 TEST_F(UpdateWindowTest, AnnouncedIntervalsAtTheEdgesOfTheWatchdogsArithmetic) {
   const struct {
     int interval;
@@ -117,7 +112,7 @@ TEST_F(UpdateWindowTest, AnnouncedIntervalsAtTheEdgesOfTheWatchdogsArithmetic) {
       {1073742, false},  // four thousand times this passes 2^32: no wrap to 704 ms
       {-1, false},       // read as unsigned: never
   };
-  NotifiedWindow window;
+  LostServerWindow window;
   for (const auto& c : cases) {
     Connect();
     std::string beat(4, '\0');
@@ -135,7 +130,7 @@ TEST_F(UpdateWindowTest, APushedEngineStateReachesTheSubscribedWindowThroughItsS
   cfSetClientType(1);
   Connect();
   cfSetClientType(0);
-  NotifiedWindow window;
+  LostServerWindow window;
   int state = 0;
   int status = 0;
   ASSERT_EQ(0, cfAcquireEngineState(name_.c_str(), window.Get(), &state, &status)) << status;
@@ -152,7 +147,7 @@ TEST_F(UpdateWindowTest, APushedEngineStateReachesTheSubscribedWindowThroughItsS
 }
 
 TEST_F(UpdateWindowTest, AGoingAwayIsAnnouncedForEachReferenceItReleases) {
-  NotifiedWindow window;
+  LostServerWindow window;
   Connect();
   ConnectAgain();
   ASSERT_TRUE(sim_.GoAway(name_));
@@ -168,7 +163,7 @@ TEST_F(UpdateWindowTest, AGoingAwayIsAnnouncedForEachReferenceItReleases) {
 }
 
 TEST_F(UpdateWindowTest, AHangUpIsAnnounced) {
-  NotifiedWindow window;
+  LostServerWindow window;
   Connect();
   sim_.HangUp();
   std::string lost;
@@ -178,7 +173,7 @@ TEST_F(UpdateWindowTest, AHangUpIsAnnounced) {
 }
 
 TEST_F(UpdateWindowTest, APushForAServerDisconnectedMeanwhileIsDestroyedWithoutEffect) {
-  NotifiedWindow window;
+  LostServerWindow window;
   Connect();
   ClientAgent* agent = TheAgent();
   {
@@ -199,6 +194,123 @@ TEST_F(UpdateWindowTest, APushForAServerDisconnectedMeanwhileIsDestroyedWithoutE
   EXPECT_FALSE(seen[1].routed);
   std::string lost;
   EXPECT_FALSE(window.WaitLost(&lost, 300)) << lost;
+}
+
+TEST_F(UpdateWindowTest, AServerLostWithARequestInFlightLeavesTheTableAtOnce) {
+  const struct {
+    const char* what;
+    bool silent;  // falls silent (the watchdog), else goes away
+  } cases[] = {{"going away", false}, {"silent", true}};
+  LostServerWindow window;
+  for (const auto& c : cases) {
+    Connect();
+    // The Server Agent answers the request only when the test lets it (at the
+    // latest after 20 s); under Wine closing the request connection waits for
+    // a request in flight on it.
+    HANDLE answer = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    sim_.Handle(1124, [&](const agentsim::Request&) {
+      WaitForSingleObject(answer, 20000);
+      return agentsim::Reply::Status(0, std::string("box\0", 4));
+    });
+    std::atomic<bool> returned{false};
+    std::thread call([&] {
+      char* machine = nullptr;
+      int status = 0;
+      cfServerMachineName(name_.c_str(), &machine, &status);
+      delete[] machine;
+      returned = true;
+    });
+    if (c.silent) {
+      sim_.StartHeartbeats(name_, 1);
+      ASSERT_TRUE(Eventually([&] {
+        ClientAgent* agent = TheAgent();
+        CSingleLock guard(agent->connections.Mutex());
+        return agent->connections.GetSize() == 1 && agent->connections.GetAt(0)->heartbeatInterval == 1;
+      }));
+    }
+    ASSERT_TRUE(Eventually([&] {
+      for (const agentsim::Request& request : sim_.Requests())
+        if (request.code == 1124) return true;
+      return false;
+    }));
+    ULONGLONG lost = GetTickCount64();
+    if (c.silent)
+      sim_.StopHeartbeats();
+    else
+      ASSERT_TRUE(sim_.GoAway(name_));
+    // Asking whether the server is connected takes the table, as every call
+    // and every other server's notification does: it is free while the request
+    // waits.
+    EXPECT_TRUE(Eventually([&] { return !IsConnected(name_); })) << c.what;
+    EXPECT_LT(GetTickCount64() - lost, 10000u) << c.what << ": the table waited for the request";
+    EXPECT_FALSE(returned) << c.what << ": the request was still in flight";
+    std::string name;
+    EXPECT_TRUE(window.WaitLost(&name, 10000)) << c.what;
+    SetEvent(answer);
+    call.join();
+    CloseHandle(answer);
+    EXPECT_FALSE(HasConnection(name_)) << c.what;
+  }
+}
+
+// The console disconnects and connects the same name again while the loss of
+// the earlier connection is still on its way (the receiver waiting for the
+// table with it noted as lost, or its going-away message queued): the new
+// connection stays, and nobody is told.
+class ReconnectedServerTest : public UpdateWindowTest {
+ protected:
+  // Under the table's lock, as a console thread in a long call holds it.
+  void ReconnectWhile(const std::function<void()>& loseTheFirst) {
+    CSingleLock table(TheAgent()->servers.Mutex());
+    loseTheFirst();
+    int status = 0;
+    ASSERT_EQ(0, cfDisconnectFromServer(name_.c_str(), &status));
+    Connect();
+  }
+  // The loss of the first connection has been dealt with once a push on the
+  // new one has been routed: the receiver and the dispatcher take them in turn.
+  void ExpectTheNewConnectionKept(LostServerWindow& window) {
+    size_t before = DispatchedSoFar().size();
+    ASSERT_TRUE(sim_.Push(1011, name_, "new"));
+    ASSERT_TRUE(Eventually([&] {
+      for (const Dispatched& d : DispatchedSoFar())
+        if (d.payload == "new") return true;
+      return false;
+    }));
+    std::vector<Dispatched> seen = DispatchedSoFar();
+    for (size_t i = before; i < seen.size(); ++i) EXPECT_EQ(seen[i].payload == "new", seen[i].routed) << seen[i].code;
+    EXPECT_TRUE(IsConnected(name_));
+    EXPECT_TRUE(HasConnection(name_));
+    std::string lost;
+    EXPECT_FALSE(window.WaitLost(&lost, 300)) << lost;
+  }
+};
+
+TEST_F(ReconnectedServerTest, AGoingAwayOfTheEarlierConnectionStillQueued) {
+  LostServerWindow window;
+  Connect();
+  ReconnectWhile([&] {
+    ASSERT_TRUE(sim_.Push(1011, name_, "first"));  // the dispatcher takes it and waits for the table
+    ASSERT_TRUE(sim_.GoAway(name_));
+    ASSERT_TRUE(Eventually([&] { return TheUpdateQueue()->Count() == 1; }));
+  });
+  ExpectTheNewConnectionKept(window);
+}
+
+TEST_F(ReconnectedServerTest, AHangUpOfTheEarlierConnectionNotedByTheReceiver) {
+  LostServerWindow window;
+  Connect();
+  ReconnectWhile([&] {
+    LogTail log;
+    sim_.HangUp();
+    // Noted as lost in the pass that logs it; announced once the table is free.
+    ASSERT_TRUE(Eventually([&] {
+      for (const std::string& line : log.Lines())
+        if (MessageOf(line).find("Receive fails for async socket") == 0) return true;
+      return false;
+    }));
+  });
+  ExpectTheNewConnectionKept(window);
 }
 
 // Console threads connect, read, ask and disconnect while one simulator hangs
@@ -229,7 +341,7 @@ class UpdateStressTest : public UpdateTest {
 };
 
 TEST_F(UpdateStressTest, CallsSucceedOrFailCleanlyWhileServersAreLost) {
-  NotifiedWindow window;
+  LostServerWindow window;
   int serversBefore = DBServer::Live();
   int connectionsBefore = ServerConnection::Live();
   std::vector<std::string> all = {name_, names_[0], names_[1]};

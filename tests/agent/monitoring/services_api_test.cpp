@@ -90,6 +90,60 @@ TEST_F(ServicesApiTest, AServerThatIsNotConnectedIs7025) {
   }
 }
 
+TEST_F(ServicesApiTest, NullArgumentsAreRefusedAsBadParametersWithALogLine) {
+  ConnectAs(4);  // every service these calls need
+  Space space("sp", "", 100, 100, 1, 0, nullptr, 1);
+  Storage storage("c:\\sp1", "", 100, 100);
+  const struct {
+    const char* call;
+    int (*run)(const char* name, Space* space, Storage* storage, int* status);
+  } cases[] = {
+      {"cfChangeEngineState", [](const char* n, Space*, Storage*, int* s) { return cfChangeEngineState(n, nullptr, s, nullptr); }},
+      {"cfModifyAlertSetup", [](const char* n, Space*, Storage*, int* s) { return cfModifyAlertSetup(n, nullptr, s); }},
+      {"cfAddSpace", [](const char* n, Space*, Storage* st, int* s) { return cfAddSpace(n, nullptr, st, 1, nullptr, nullptr, s); }},
+      {"cfAddSpace", [](const char* n, Space* sp, Storage*, int* s) { return cfAddSpace(n, sp, nullptr, 1, nullptr, nullptr, s); }},
+      {"cfAddStorage", [](const char* n, Space*, Storage*, int* s) { return cfAddStorage(n, "sp", nullptr, 1, nullptr, nullptr, s); }},
+      {"cfAddMirroring", [](const char* n, Space*, Storage*, int* s) { return cfAddMirroring(n, "sp", nullptr, s); }},
+  };
+  for (const auto& c : cases) {
+    size_t sent = sim_.Requests().size();
+    LogTail log;
+    int status = 0;
+    EXPECT_EQ(-1, c.run(name_.c_str(), &space, &storage, &status)) << c.call;
+    EXPECT_EQ(7029, status) << c.call;
+    std::vector<std::string> lines = log.Lines();
+    ASSERT_EQ(1u, lines.size()) << c.call;
+    EXPECT_EQ(std::string("Bad parameter found in ") + c.call + ".", MessageOf(lines[0]));
+    EXPECT_EQ(sent, sim_.Requests().size()) << c.call << ": nothing is sent";
+  }
+}
+
+TEST_F(ServicesApiTest, ALockRefusalWithItsStatusAloneIsPassedOnWithEmptyHolderNames) {
+  ConnectAs(4);  // every lock
+  const struct {
+    const char* lock;
+    int32_t code;
+    int32_t held;
+    int (*call)(const char* name, char** user, char** machine, int* status);
+  } cases[] = {
+      {"engine state", 1006, 6028, cfLockEngineStateChange},
+      {"alert setup", 1038, 6000, cfLockAlertSetup},
+      {"spaces", 1050, 6073, cfLockSpaceStorageChanges},
+  };
+  for (const auto& c : cases) {
+    sim_.Handle(c.code, [&c](const agentsim::Request&) { return agentsim::Reply::Status(c.held); });
+    char* user = nullptr;
+    char* machine = nullptr;
+    int status = 0;
+    EXPECT_EQ(-1, c.call(name_.c_str(), &user, &machine, &status)) << c.lock;
+    EXPECT_EQ(c.held, status) << c.lock;
+    ASSERT_NE(nullptr, user) << c.lock;
+    ASSERT_NE(nullptr, machine) << c.lock;
+    EXPECT_STREQ("", user) << c.lock;
+    EXPECT_STREQ("", machine) << c.lock;
+  }
+}
+
 TEST_F(ServicesApiTest, SessionsAndLocksEndToEnd) {
   ConnectAs(1);
   model_.SetSessions({{7, "ann", "own", 1, "select 1"}, {8, "bob", "own", 2, ""}}, false);

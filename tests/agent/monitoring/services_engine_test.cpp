@@ -4,6 +4,9 @@
 // reads each pushed message from the update connection and hands it on.
 #include <gtest/gtest.h>
 
+#include <thread>
+
+#include "agent/core/update_queue.h"
 #include "agent/services/common/cooperative_lock.h"
 #include "agent/services/monitoring/engine_state.h"
 #include "log_tail.h"
@@ -21,14 +24,19 @@ class EngineStateTest : public ServiceTest {
   }
   void DispatchNext() { ServiceTest::DispatchNext(engine_.get()); }
 
-  // Checks one notification and frees it as a console does.
-  static void ExpectEngineUpdate(const MSG& msg, UINT number, const char* server, int state, int status) {
+  // Checks one notification and frees it as a console does (one the test
+  // posted itself as the test made it).
+  static void ExpectEngineUpdate(const MSG& msg, UINT number, const char* server, int state, int status,
+                                 bool postedByTheTest = false) {
     EXPECT_EQ(number, msg.message);
     EXPECT_STREQ(server, reinterpret_cast<const char*>(msg.wParam));
     auto* record = reinterpret_cast<EngineUpdate*>(msg.lParam);
     EXPECT_EQ(state, record->GetState());
     EXPECT_EQ(status, record->GetStatus());
-    ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam);
+    if (postedByTheTest)
+      FreeServiceNotification(msg.message, msg.wParam, msg.lParam);
+    else
+      ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam);
   }
 
   std::unique_ptr<EngineState> engine_;
@@ -49,18 +57,30 @@ TEST_F(EngineStateTest, AcquireTakesTheStateAndPostsNothingThenUpdatesPost) {
 }
 
 TEST_F(EngineStateTest, AnUpdateThatOvertakesTheAcquireReplyFindsTheWindow) {
-  model_->SetEngineState(3, false);
-  sim_.Handle(1000, [this](const agentsim::Request&) {
+  // The simulator holds the reply back until the update it pushed first has
+  // been handled. The console calls from another thread than its window's
+  // (whose queue the reply's purge then leaves alone); the test thread, the
+  // window's, plays the dispatcher meanwhile.
+  HANDLE handled = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+  sim_.Handle(1000, [this, handled](const agentsim::Request&) {
     sim_.Push(1004, name_, std::string("\0\0\0\0\x09\0\0\0", 8));
+    WaitForSingleObject(handled, 10000);
     return agentsim::Reply::Status(0, std::string("\x03\0\0\0", 4));
   });
   int status = -1;
-  ASSERT_EQ(0, engine_->Acquire(window_.Get(), &status));
-  DispatchNext();  // the update read after the reply, as the dispatcher would
-  EXPECT_EQ(9, engine_->GetState());
+  int result = -1;
+  std::thread console([&] { result = engine_->Acquire(window_.Get(), &status); });
+  DispatchNext();
+  SetEvent(handled);
+  console.join();
+  CloseHandle(handled);
+  EXPECT_EQ(0, result) << status;
+  // The update was posted to the window stored before the request; the reply
+  // then overwrote the copy and posted nothing.
   std::vector<MSG> got = window_.Drain();
   ASSERT_EQ(1u, got.size());
   ExpectEngineUpdate(got[0], kNotifyEngineState, name_.c_str(), 9, 0);
+  EXPECT_EQ(3, engine_->GetState());
 }
 
 TEST_F(EngineStateTest, APendingNotificationOfThisServerIsSupersededOthersArePostedAgain) {
@@ -78,9 +98,47 @@ TEST_F(EngineStateTest, APendingNotificationOfThisServerIsSupersededOthersArePos
   std::vector<MSG> got = window_.Drain();
   ASSERT_EQ(3u, got.size());
   // Each purge posts the kept ones again, the last kept first.
-  ExpectEngineUpdate(got[0], kNotifyEngineState, "other1", 71, 0);
-  ExpectEngineUpdate(got[1], kNotifyEngineState, "other2", 72, 0);
+  ExpectEngineUpdate(got[0], kNotifyEngineState, "other1", 71, 0, true);
+  ExpectEngineUpdate(got[1], kNotifyEngineState, "other2", 72, 0, true);
   ExpectEngineUpdate(got[2], kNotifyEngineState, name_.c_str(), 2, 0);
+}
+
+// The probe of the notification held back: whether a newer update waits.
+bool g_newerWaits = false;
+bool NewerWaits(const char*, int) { return g_newerWaits; }
+
+TEST_F(EngineStateTest, AnAcquireReplyOrAnotherWindowDropsTheNotificationHeldBack) {
+  const struct {
+    const char* what;
+    bool refused;  // the acquire of another window is refused: only the window changes
+  } cases[] = {{"the acquire reply", false}, {"another window", true}};
+  SetNewerUpdateProbe(NewerWaits);
+  for (const auto& c : cases) {
+    model_->SetEngineState(5, false);
+    int status = -1;
+    ASSERT_EQ(0, engine_->Acquire(window_.Get(), &status)) << c.what;
+    // State 6 is applied; its notification waits for the newer update said to wait.
+    g_newerWaits = true;
+    model_->SetEngineState(6, true);
+    DispatchNext();
+    g_newerWaits = false;
+    ASSERT_TRUE(window_.Drain().empty()) << c.what;
+    TestWindow other;
+    if (c.refused) {
+      sim_.Handle(1000, [](const agentsim::Request&) { return agentsim::Reply::Status(6100); });
+      EXPECT_EQ(-1, engine_->Acquire(other.Get(), &status)) << c.what;
+    } else {
+      model_->SetEngineState(7, false);
+      ASSERT_EQ(0, engine_->Acquire(window_.Get(), &status)) << c.what;
+    }
+    // The newer update proves malformed: the state 6 it would have superseded
+    // is older than what the window has now (or for another window).
+    sim_.Push(1004, name_, std::string(2, '\0'));
+    DispatchNext();
+    EXPECT_TRUE(window_.Drain().empty()) << c.what;
+    EXPECT_TRUE(other.Drain().empty()) << c.what;
+  }
+  SetNewerUpdateProbe(UpdateWaits);
 }
 
 TEST_F(EngineStateTest, AfterCeaseUpdatesChangeTheStateAndPostNothing) {
@@ -136,6 +194,9 @@ TEST_F(EngineStateTest, TheFourWaysOfChangingTheState) {
       {"1.0", true, 1, 1103, 12, 0},
       {"2.0", true, 1, 1118, 11, 1},
   };
+  // Subscribed first, so that a reply that posted would be seen.
+  int acquired = -1;
+  ASSERT_EQ(0, engine_->Acquire(window_.Get(), &acquired)) << acquired;
   for (const Case& c : cases) {
     strcpy(server_->serverVersion, c.version);
     size_t before = sim_.Requests().size();
@@ -151,9 +212,8 @@ TEST_F(EngineStateTest, TheFourWaysOfChangingTheState) {
     }
   }
   // The synchronous replies posted nothing; the asynchronous result arrives as
-  // 1119 and posts 1174 once a window is subscribed.
+  // 1119 and posts 1174.
   EXPECT_TRUE(window_.Drain().empty());
-  engine_->Acquire(window_.Get(), nullptr);
   DispatchNext();
   std::vector<MSG> got = window_.Drain();
   ASSERT_EQ(1u, got.size());

@@ -15,6 +15,7 @@ const char* const kClient = "en_us.utf8";
 const char* const kServer = "en_us.8859-1";  // another code set: texts are converted
 const TextCoding kPlain{false, kClient};
 const TextCoding kTagged{true, kClient};
+const TextCoding kLatin1Client{true, kServer};  // a client in Latin-1, reading tagged texts
 
 MessageView View(const std::string& message, const TextCoding& coding) {
   return MessageView{message.data(), static_cast<int>(message.size()), coding};
@@ -77,6 +78,12 @@ TEST(LockOwnerParser, ReadsTheHolderConvertedAndCut) {
   std::string shortMessage = Message(1006, Bytes().Int(6028).Text("a", 19).Field("b", 256).Str());
   EXPECT_EQ(kParseMalformed, ParseLockOwner(View(shortMessage, kPlain), user, machine));
   EXPECT_STREQ("", user);
+  // The status alone names nobody; a part of the user's field is malformed.
+  ASSERT_EQ(kParseOk, ParseLockOwner(View(message, kTagged), user, machine));
+  EXPECT_EQ(kParseOk, ParseLockOwner(View(Message(1006, Bytes().Int(6028).Str()), kTagged), user, machine));
+  EXPECT_STREQ("", user);
+  EXPECT_STREQ("", machine);
+  EXPECT_EQ(kParseMalformed, ParseLockOwner(View(Message(1006, Bytes().Int(6028).Int(0).Str()), kPlain), user, machine));
 }
 
 TEST(UserListParser, ReadsNamesWithAndWithoutTags) {
@@ -92,6 +99,79 @@ TEST(UserListParser, ReadsNamesWithAndWithoutTags) {
     EXPECT_STREQ(tags ? "b\xc3\xb6rje" : "b\xf6rje", users[1]);
     EXPECT_STREQ("", users[2]);
   }
+}
+
+// Latin-1 "a" and n times e-acute, and what a UTF-8 client reads of it.
+std::string LatinE(int n) { return "a" + std::string(static_cast<size_t>(n), '\xe9'); }
+std::string Utf8E(int n) {
+  std::string text = "a";
+  for (int i = 0; i < n; ++i) text += "\xc3\xa9";
+  return text;
+}
+
+TEST(ConvertedTexts, UserNamesStayWholeOtherFieldsAreCutBetweenCharacters) {
+  const TextCoding sjisClient{false, "ja_jp.sjis"};
+  std::string sjis = "a";
+  for (int i = 0; i < 12; ++i) sjis += "\x82\xa0";  // 25 bytes, double-byte characters after the "a"
+  struct Case {
+    const char* what;
+    TextCoding coding;
+    std::string sent;  // the name as the server sends it
+    std::string user;  // what the user list keeps
+    std::string cut;   // the session's user name and owner, and the lock holder
+  } cases[] = {
+      // 18 Latin-1 bytes grow to 35: the user keeps them all, the others end
+      // at the last whole character within 18 bytes.
+      {"latin-1 to utf-8", kTagged, LatinE(17), Utf8E(17), Utf8E(8)},
+      // Untagged, 19 bytes fill the field: the user keeps them as sent.
+      {"shift-jis as sent", sjisClient, sjis.substr(0, 19), sjis.substr(0, 19), sjis.substr(0, 17)},
+  };
+  for (const Case& c : cases) {
+    const char* tag = c.coding.tags ? kServer : nullptr;
+    CStringArray users;
+    int status = -1;
+    ASSERT_EQ(kParseOk, ParseUserList(View(Message(1011, Bytes().Int(0).Int(1).Text(c.sent, 19, tag).Str()), c.coding),
+                                      &status, users))
+        << c.what;
+    ASSERT_EQ(1, users.GetSize());
+    EXPECT_EQ(c.user, std::string(users[0])) << c.what;
+
+    std::string longer = c.coding.tags ? LatinE(20) : sjis;  // fills more of the session's 27 bytes
+    std::string record = Bytes().Int(1).Text(longer, 27, tag).Text(longer, 27, tag).Int(0).Int(0).Str();
+    SessionArray sessions;
+    ASSERT_EQ(kParseOk, ParseSessionList(View(Message(1022, Bytes().Int(0).Int(1).Str() + record), c.coding),
+                                         &status, sessions))
+        << c.what;
+    ASSERT_EQ(1, sessions.GetSize());
+    EXPECT_EQ(c.cut, sessions[0]->GetUserNameA()) << c.what;
+    EXPECT_EQ(c.cut, sessions[0]->GetResourceOwner()) << c.what;
+    DeleteElements(sessions);
+
+    char user[19], machine[257];
+    std::string refusal = Bytes().Int(6028).Text(c.sent, 19, tag).Text("m", 257, tag).Str();
+    ASSERT_EQ(kParseOk, ParseLockOwner(View(Message(1006, refusal), c.coding), user, machine)) << c.what;
+    EXPECT_EQ(c.cut, user) << c.what;
+  }
+}
+
+TEST(ConvertedTexts, AlertArgumentsAndRequestNamesAreCutBetweenCharacters) {
+  // An alert argument of 201 Latin-1 bytes grows to 401: 255 bytes are whole characters.
+  std::string area = Bytes().Text(LatinE(200), 257, kServer).Str();
+  std::string message = Message(1030, Bytes().Int(0).Int(9).Int(2000).Int(1).Raw(area).Int(0).Str());
+  Alert* alert = nullptr;
+  int status = -1;
+  ASSERT_EQ(kParseOk, ParseNewAlert(View(message, kTagged), TestFormats, &status, &alert));
+  ASSERT_NE(nullptr, alert);
+  EXPECT_EQ(Utf8E(127), alert->GetMiscStr());
+  delete alert;
+  // A name of the console's longer than its field goes out cut after a whole character.
+  CStringArray names;
+  names.Add("");
+  names.Add(Utf8E(10).c_str());  // 21 bytes
+  WireWriter out;
+  ASSERT_TRUE(BuildDialogue(out, kPlain, 5, 6, 1, &names));
+  ASSERT_EQ(12 + 19, out.Size());
+  EXPECT_EQ(Utf8E(8), std::string(out.Data() + 12));
 }
 
 TEST(UserListParser, ACountBeyondTheBytesOrBelowZeroAddsNothing) {
@@ -170,8 +250,11 @@ TEST(SqlReplyParser, TheStatementIsTheRestOfThePayload) {
       {"terminated early", Bytes().Int(0).Int(5).Raw(std::string("ab\0cd", 5)).Str(), kPlain, kParseOk, "ab"},
       {"converted", Bytes().Int(0).Int(5).Text("", 0, kServer).Raw("select '\xe9'").Str(), kTagged, kParseOk,
        "select '\xc3\xa9'"},
-      {"unknown code set", Bytes().Int(0).Int(5).Text("", 0, "zz_zz.none").Raw("x").Str(), kTagged, kParseOk,
-       nullptr},
+      // A text that cannot be converted is kept as sent, not taken for none.
+      {"unknown code set", Bytes().Int(0).Int(5).Text("", 0, "zz_zz.none").Raw("sel\xe9" "ct").Str(), kTagged,
+       kParseOk, "sel\xe9" "ct"},
+      {"not in its code set", Bytes().Int(0).Int(5).Text("", 0, "en_us.utf8").Raw("a\xff\xfe").Str(), kLatin1Client,
+       kParseOk, "a\xff\xfe"},
       {"refused", Bytes().Int(6010).Str(), kPlain, kParseOk, nullptr},
   };
   for (const Case& c : cases) {

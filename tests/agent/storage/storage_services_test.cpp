@@ -339,17 +339,21 @@ TEST_F(StorageServices, ARawEngineStateSurvivesTheEngineStatesPurgeOfASharedWind
   EngineState engine(server_.get());
   int status = -1;
   ASSERT_EQ(0, engine.Acquire(window_.Get(), &status)) << status;
-  sim_.Push(1004, name_, Bytes().Int(0).Int(7).Str());
-  DispatchNext(spaces_.get());
-  sim_.Push(1004, name_, Bytes().Int(0).Int(8).Str());
-  DispatchNext(&engine);
-  std::vector<MSG> posted = Take(kNotifyEngineState);
-  ASSERT_EQ(2u, posted.size());
-  EXPECT_EQ(7u, posted[0].wParam);
-  EXPECT_EQ(0, posted[0].lParam);
-  EXPECT_STREQ(name_.c_str(), reinterpret_cast<const char*>(posted[1].wParam));
-  EXPECT_EQ(8, reinterpret_cast<EngineUpdate*>(posted[1].lParam)->GetState());
-  Release(posted);
+  // Any state value, also one that could be taken for a pointer.
+  for (int32_t state : {7, 0x10000, 0x7FFFFFFF, -1}) {
+    sim_.Push(1004, name_, Bytes().Int(0x10001).Int(state).Str());
+    DispatchNext(spaces_.get());
+    sim_.Push(1004, name_, Bytes().Int(0).Int(8).Str());
+    DispatchNext(&engine);
+    std::vector<MSG> posted = Take(kNotifyEngineState);
+    ASSERT_EQ(2u, posted.size()) << state;
+    EXPECT_EQ(static_cast<WPARAM>(state), posted[0].wParam);
+    EXPECT_EQ(0x10001, posted[0].lParam);
+    EXPECT_STREQ(name_.c_str(), reinterpret_cast<const char*>(posted[1].wParam));
+    EXPECT_EQ(8, reinterpret_cast<EngineUpdate*>(posted[1].lParam)->GetState());
+    // A console that frees every notification this way frees nothing of the raw one.
+    Release(posted);
+  }
 }
 
 TEST_F(StorageServices, TheLockRefusalNamesTheHolder) {

@@ -3,6 +3,7 @@
 
 #include "framework/framework.h"
 #include "framework/framework_res.h"
+#include "window/canvas.h"
 #include "window/ui_script.h"
 
 namespace {
@@ -12,21 +13,7 @@ const COLORREF kBlack = RGB(0, 0, 0);
 const COLORREF kDarkGray = RGB(128, 128, 128);
 const COLORREF kRed = RGB(255, 0, 0);
 
-// A 24-bit bitmap selected into a memory DC, filled white.
-struct Canvas {
-  CDC dc;
-  CBitmap bitmap;
-  CBitmap* old = nullptr;
-  Canvas(int cx, int cy) {
-    CClientDC screen(nullptr);
-    dc.CreateCompatibleDC(&screen);
-    bitmap.CreateCompatibleBitmap(&screen, cx, cy);
-    old = dc.SelectObject(&bitmap);
-    CRect all(0, 0, cx, cy);
-    dc.FillSolidRect(&all, kWhite);
-  }
-  ~Canvas() { dc.SelectObject(old); }
-};
+using uitest::Canvas;
 
 TEST(Drawing, PensBrushesAndTextDrawWhereAsked) {
   Canvas c(20, 20);

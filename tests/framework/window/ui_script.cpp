@@ -88,4 +88,10 @@ std::string ClassOf(HWND hWnd) {
   return name;
 }
 
+std::string TextOf(HWND hWnd) {
+  char text[256] = {};
+  GetWindowTextA(hWnd, text, sizeof text);
+  return text;
+}
+
 }  // namespace uitest

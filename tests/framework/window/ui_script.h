@@ -58,5 +58,7 @@ class KeysDown {
 
 // Window class name of a window.
 std::string ClassOf(HWND hWnd);
+// Text of a window (at most 255 characters).
+std::string TextOf(HWND hWnd);
 
 }  // namespace uitest

@@ -6,7 +6,7 @@
 namespace {
 
 using namespace ctltest;
-using namespace msglog;
+using namespace msgseq;
 
 class BkgndWindow : public ParentWindowTest {
  protected:
@@ -57,14 +57,13 @@ class BkgndWindow : public ParentWindowTest {
     ASSERT_EQ(m_tree, ::GetFocus());
   }
 
-  msglog::MessageLog m_log;
   HWND m_combo = nullptr, m_partner = nullptr, m_bkgnd = nullptr, m_tree = nullptr;
   std::vector<HTREEITEM> m_items;
 };
 
 TEST_F(BkgndWindow, HandsTreeViewMessagesAndTheFontToItsTree) {
   EXPECT_EQ(m_tree, ::GetWindow(m_bkgnd, GW_CHILD));
-  EXPECT_EQ("SysTreeView32", ClassName(m_tree));
+  EXPECT_EQ("SysTreeView32", ClassOf(m_tree));
   EXPECT_EQ(3, ::SendMessageA(m_bkgnd, TVM_GETCOUNT, 0, 0));
   EXPECT_EQ(3, ::SendMessageA(m_tree, TVM_GETCOUNT, 0, 0));
   EXPECT_EQ(reinterpret_cast<LRESULT>(m_items[0]), ::SendMessageA(m_bkgnd, TVM_GETNEXTITEM, TVGN_ROOT, 0));
@@ -89,17 +88,17 @@ TEST_F(BkgndWindow, HandsTreeViewMessagesAndTheFontToItsTree) {
 TEST_F(BkgndWindow, AMouseSelectionClosesTheListArrowKeysDoNotEnterDoes) {
   Click(ItemPoint(m_items[1]));
   EXPECT_TRUE(m_log.Matches({
-      {"combo", WM_NOTIFY, sent | code, 0, 0, TVN_SELCHANGING},
-      {"combo", DBECM_SHOWDROPDOWN, sent | wparam, 0, 0, 0},
-      {"combo", WM_NOTIFY, sent | code, 0, 0, TVN_SELCHANGED},
+      {"combo", WM_NOTIFY, kSent | kCode, 0, 0, TVN_SELCHANGING},
+      {"combo", DBECM_SHOWDROPDOWN, kSent | kWParam, 0, 0, 0},
+      {"combo", WM_NOTIFY, kSent | kCode, 0, 0, TVN_SELCHANGED},
   }));
-  for (const Recorded& r : m_log.Messages()) {
+  for (const Seen& r : m_log.seen()) {
     if (r.message == WM_NOTIFY) {
       EXPECT_EQ(m_bkgnd, r.from);
     }
   }
   EXPECT_EQ(m_items[1], Selected());
-  EXPECT_EQ("Beta", WindowText(m_partner));
+  EXPECT_EQ("Beta", TextOf(m_partner));
   DWORD start = 1, end = 0;
   ::SendMessageA(m_partner, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
   EXPECT_EQ(0u, start);
@@ -109,22 +108,22 @@ TEST_F(BkgndWindow, AMouseSelectionClosesTheListArrowKeysDoNotEnterDoes) {
   m_log.Clear();
   Key(VK_DOWN);
   EXPECT_TRUE(m_log.Matches({
-      {"combo", WM_NOTIFY, sent | code, 0, 0, TVN_SELCHANGING},
-      {"combo", WM_NOTIFY, sent | code, 0, 0, TVN_SELCHANGED},
+      {"combo", WM_NOTIFY, kSent | kCode, 0, 0, TVN_SELCHANGING},
+      {"combo", WM_NOTIFY, kSent | kCode, 0, 0, TVN_SELCHANGED},
   }));
   EXPECT_EQ(m_items[2], Selected());
-  EXPECT_EQ("Gamma", WindowText(m_partner));
+  EXPECT_EQ("Gamma", TextOf(m_partner));
 
   m_log.Clear();
   Key(VK_RETURN);
-  EXPECT_TRUE(m_log.Matches({{"combo", DBECM_SHOWDROPDOWN, sent | wparam, 0, 0, 0}}));
+  EXPECT_TRUE(m_log.Matches({{"combo", DBECM_SHOWDROPDOWN, kSent | kWParam, 0, 0, 0}}));
 }
 
 TEST_F(BkgndWindow, SpaceInTheTreeClosesTheList) {
   ASSERT_NO_FATAL_FAILURE(FocusTree());
   m_log.Clear();
   Key(VK_SPACE);
-  EXPECT_TRUE(m_log.Matches({{"combo", DBECM_SHOWDROPDOWN, sent | wparam, 0, 0, 0}}));
+  EXPECT_TRUE(m_log.Matches({{"combo", DBECM_SHOWDROPDOWN, kSent | kWParam, 0, 0, 0}}));
 }
 
 TEST_F(BkgndWindow, AComboBoxRefusingTheChangeKeepsTheOldSelectionAndText) {
@@ -133,9 +132,9 @@ TEST_F(BkgndWindow, AComboBoxRefusingTheChangeKeepsTheOldSelectionAndText) {
   m_log.Answer(m_combo, TVN_SELCHANGING, 1);
   m_log.Clear();
   Click(ItemPoint(m_items[2]));
-  EXPECT_TRUE(m_log.Matches({{"combo", WM_NOTIFY, sent | code, 0, 0, TVN_SELCHANGING}}));
+  EXPECT_TRUE(m_log.Matches({{"combo", WM_NOTIFY, kSent | kCode, 0, 0, TVN_SELCHANGING}}));
   EXPECT_EQ(m_items[0], Selected());
-  EXPECT_EQ("Alpha", WindowText(m_partner));
+  EXPECT_EQ("Alpha", TextOf(m_partner));
 }
 
 TEST_F(BkgndWindow, IgnoresNotificationsOfOtherWindows) {
@@ -146,7 +145,7 @@ TEST_F(BkgndWindow, IgnoresNotificationsOfOtherWindows) {
   nm.itemNew.hItem = m_items[2];
   EXPECT_EQ(0, ::SendMessageA(m_bkgnd, WM_NOTIFY, 0, reinterpret_cast<LPARAM>(&nm)));
   EXPECT_TRUE(m_log.Matches({}));
-  EXPECT_EQ("", WindowText(m_partner));
+  EXPECT_EQ("", TextOf(m_partner));
 }
 
 }  // namespace

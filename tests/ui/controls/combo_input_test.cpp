@@ -7,7 +7,7 @@
 namespace {
 
 using namespace ctltest;
-using namespace msglog;
+using namespace msgseq;
 
 class ComboInput : public ComboTest {
  protected:
@@ -45,12 +45,12 @@ TEST_F(ComboInput, DownInTheEditFieldMovesTheTreesSelectionAndShowsItsTextSelect
   FocusFieldAt(m_alpha);
   Key(VK_DOWN);
   EXPECT_TRUE(m_log.Matches({
-      {"combo", WM_KEYDOWN, sent | wparam, VK_DOWN, 0, 0},
-      {"parent", WM_NOTIFY, sent | wparam | code, 77, 0, TVN_SELCHANGING},
-      {"parent", WM_NOTIFY, sent | wparam | code, 77, 0, TVN_SELCHANGED},
-      {"combo", WM_KEYUP, sent | wparam, VK_DOWN, 0, 0},
+      {"combo", WM_KEYDOWN, kSent | kWParam, VK_DOWN, 0, 0},
+      {"parent", WM_NOTIFY, kSent | kWParam | kCode, 77, 0, TVN_SELCHANGING},
+      {"parent", WM_NOTIFY, kSent | kWParam | kCode, 77, 0, TVN_SELCHANGED},
+      {"combo", WM_KEYUP, kSent | kWParam, VK_DOWN, 0, 0},
   }));
-  const std::vector<Recorded> changing = m_log.Notifications("parent", TVN_SELCHANGING);
+  const std::vector<Seen> changing = m_log.Notifications("parent", TVN_SELCHANGING);
   ASSERT_EQ(1u, changing.size());
   EXPECT_EQ(m_combo, changing[0].from);
   EXPECT_EQ(77u, changing[0].idFrom);
@@ -58,7 +58,7 @@ TEST_F(ComboInput, DownInTheEditFieldMovesTheTreesSelectionAndShowsItsTextSelect
   EXPECT_EQ(m_beta, changing[0].treeView.itemNew.hItem);
   EXPECT_EQ(static_cast<UINT>(TVC_BYKEYBOARD), changing[0].treeView.action);
   EXPECT_EQ(m_beta, Selected());
-  EXPECT_EQ("Beta", WindowText(m_combo));
+  EXPECT_EQ("Beta", TextOf(m_combo));
   DWORD start = 9;
   EXPECT_EQ(4u, SelectionEnd(Edit(), &start));
   EXPECT_EQ(0u, start);
@@ -72,12 +72,12 @@ TEST_F(ComboInput, AParentRefusingTheChangeKeepsTheOldSelectionAndText) {
   m_log.Answer(m_parent, TVN_SELCHANGING, 1);
   Key(VK_DOWN);
   EXPECT_TRUE(m_log.Matches({
-      {"combo", WM_KEYDOWN, sent | wparam, VK_DOWN, 0, 0},
-      {"parent", WM_NOTIFY, sent | code, 0, 0, TVN_SELCHANGING},
-      {"combo", WM_KEYUP, sent | wparam, VK_DOWN, 0, 0},
+      {"combo", WM_KEYDOWN, kSent | kWParam, VK_DOWN, 0, 0},
+      {"parent", WM_NOTIFY, kSent | kCode, 0, 0, TVN_SELCHANGING},
+      {"combo", WM_KEYUP, kSent | kWParam, VK_DOWN, 0, 0},
   }));
   EXPECT_EQ(m_alpha, Selected());
-  EXPECT_EQ("Alpha", WindowText(m_combo));
+  EXPECT_EQ("Alpha", TextOf(m_combo));
 }
 
 TEST_F(ComboInput, AClickInTheDropDownTreeSelectsAndCloses) {
@@ -86,13 +86,13 @@ TEST_F(ComboInput, AClickInTheDropDownTreeSelectsAndCloses) {
   ASSERT_NO_FATAL_FAILURE(OpenByButton());
   Click(ItemPoint(m_gamma));
   EXPECT_TRUE(m_log.Matches({
-      {"parent", WM_NOTIFY, sent | code, 0, 0, TVN_SELCHANGING},
-      {"combo", DBECM_SHOWDROPDOWN, sent | wparam, 0, 0, 0},
-      {"parent", WM_NOTIFY, sent | code, 0, 0, TVN_SELCHANGED},
+      {"parent", WM_NOTIFY, kSent | kCode, 0, 0, TVN_SELCHANGING},
+      {"combo", DBECM_SHOWDROPDOWN, kSent | kWParam, 0, 0, 0},
+      {"parent", WM_NOTIFY, kSent | kCode, 0, 0, TVN_SELCHANGED},
   }));
   EXPECT_FALSE(Open());
   EXPECT_EQ(m_gamma, Selected());
-  EXPECT_EQ("Gamma", WindowText(m_combo));
+  EXPECT_EQ("Gamma", TextOf(m_combo));
   EXPECT_EQ(Edit(), ::GetFocus());
   EXPECT_EQ(m_parent, ::GetActiveWindow());
 }
@@ -105,21 +105,21 @@ TEST_F(ComboInput, ArrowKeysKeepTheDropDownOpenEnterClosesIt) {
   ASSERT_EQ(Edit(), ::GetFocus());
   Key(VK_DOWN);
   EXPECT_TRUE(m_log.Matches({
-      {"combo", WM_KEYDOWN, sent | wparam, VK_DOWN, 0, 0},
-      {"parent", WM_NOTIFY, sent | code, 0, 0, TVN_SELCHANGING},
-      {"parent", WM_NOTIFY, sent | code, 0, 0, TVN_SELCHANGED},
-      {"combo", WM_KEYUP, sent | wparam, VK_DOWN, 0, 0},
+      {"combo", WM_KEYDOWN, kSent | kWParam, VK_DOWN, 0, 0},
+      {"parent", WM_NOTIFY, kSent | kCode, 0, 0, TVN_SELCHANGING},
+      {"parent", WM_NOTIFY, kSent | kCode, 0, 0, TVN_SELCHANGED},
+      {"combo", WM_KEYUP, kSent | kWParam, VK_DOWN, 0, 0},
   }));
   EXPECT_TRUE(Open());
   m_log.Clear();
   Key(VK_RETURN);
   EXPECT_TRUE(m_log.Matches({
-      {"combo", WM_KEYDOWN, sent | wparam, VK_RETURN, 0, 0},
-      {"combo", DBECM_SHOWDROPDOWN, sent | wparam, 0, 0, 0},
-      {"combo", WM_KEYUP, sent | wparam, VK_RETURN, 0, 0},
+      {"combo", WM_KEYDOWN, kSent | kWParam, VK_RETURN, 0, 0},
+      {"combo", DBECM_SHOWDROPDOWN, kSent | kWParam, 0, 0, 0},
+      {"combo", WM_KEYUP, kSent | kWParam, VK_RETURN, 0, 0},
   }));
   EXPECT_FALSE(Open());
-  EXPECT_EQ("Beta", WindowText(m_combo));
+  EXPECT_EQ("Beta", TextOf(m_combo));
   EXPECT_EQ(Edit(), ::GetFocus());
 }
 
@@ -158,12 +158,12 @@ TEST_F(ComboInput, InTheListStyleAnExpandButtonExpandsAndAnItemSelectsAndCloses)
   const POINT button = ScreenPoint(Tree(), beta.left - 10, (beta.top + beta.bottom) / 2);
   Click(button);
   EXPECT_TRUE(m_log.Matches({
-      {"combo", WM_LBUTTONDOWN, posted, 0, 0, 0},
-      {"parent", WM_NOTIFY, sent | code, 0, 0, TVN_ITEMEXPANDING},
-      {"parent", WM_NOTIFY, sent | code, 0, 0, TVN_ITEMEXPANDED},
-      {"combo", WM_LBUTTONUP, posted, 0, 0, 0},
+      {"combo", WM_LBUTTONDOWN, kPosted, 0, 0, 0},
+      {"parent", WM_NOTIFY, kSent | kCode, 0, 0, TVN_ITEMEXPANDING},
+      {"parent", WM_NOTIFY, kSent | kCode, 0, 0, TVN_ITEMEXPANDED},
+      {"combo", WM_LBUTTONUP, kPosted, 0, 0, 0},
   }));
-  const std::vector<Recorded> expanding = m_log.Notifications("parent", TVN_ITEMEXPANDING);
+  const std::vector<Seen> expanding = m_log.Notifications("parent", TVN_ITEMEXPANDING);
   ASSERT_EQ(1u, expanding.size());
   EXPECT_EQ(static_cast<UINT>(TVE_EXPAND), expanding[0].treeView.action);
   EXPECT_EQ(m_beta, expanding[0].treeView.itemNew.hItem);
@@ -174,20 +174,20 @@ TEST_F(ComboInput, InTheListStyleAnExpandButtonExpandsAndAnItemSelectsAndCloses)
   m_log.Clear();
   Click(ItemPoint(m_betaOne));
   EXPECT_TRUE(m_log.Matches({
-      {"combo", WM_LBUTTONDOWN, posted, 0, 0, 0},
-      {"parent", WM_NOTIFY, sent | code, 0, 0, TVN_SELCHANGING},
-      {"parent", WM_NOTIFY, sent | code, 0, 0, TVN_SELCHANGED},
+      {"combo", WM_LBUTTONDOWN, kPosted, 0, 0, 0},
+      {"parent", WM_NOTIFY, kSent | kCode, 0, 0, TVN_SELCHANGING},
+      {"parent", WM_NOTIFY, kSent | kCode, 0, 0, TVN_SELCHANGED},
   }));
   EXPECT_FALSE(Open());
   EXPECT_EQ(m_betaOne, Selected());
-  EXPECT_EQ("Beta one", WindowText(m_combo));
+  EXPECT_EQ("Beta one", TextOf(m_combo));
   EXPECT_EQ(m_combo, ::GetFocus());
   EXPECT_NE(m_combo, ::GetCapture());
 
   // Open again, the same button collapses.
   ASSERT_NO_FATAL_FAILURE(OpenByField());
   Click(button);
-  const std::vector<Recorded> collapsing = m_log.Notifications("parent", TVN_ITEMEXPANDING);
+  const std::vector<Seen> collapsing = m_log.Notifications("parent", TVN_ITEMEXPANDING);
   ASSERT_EQ(1u, collapsing.size());
   EXPECT_EQ(static_cast<UINT>(TVE_COLLAPSE), collapsing[0].treeView.action);
   EXPECT_FALSE(ItemState(m_combo, m_beta) & TVIS_EXPANDED);
@@ -203,22 +203,22 @@ TEST_F(ComboInput, InTheListStyleEnterClosesTheListAndLetsTheMouseGo) {
   EXPECT_EQ(m_beta, Selected());
   Key(VK_RETURN);
   EXPECT_TRUE(m_log.Matches({
-      {"combo", WM_KEYDOWN, posted | wparam, VK_DOWN, 0, 0},
-      {"parent", WM_NOTIFY, sent | code, 0, 0, TVN_SELCHANGING},
-      {"parent", WM_NOTIFY, sent | code, 0, 0, TVN_SELCHANGED},
-      {"combo", WM_KEYUP, posted | wparam, VK_DOWN, 0, 0},
-      {"combo", WM_KEYDOWN, posted | wparam, VK_RETURN, 0, 0},
-      {"combo", DBECM_SHOWDROPDOWN, sent | wparam, 0, 0, 0},
-      {"combo", WM_CHAR, posted | wparam, VK_RETURN, 0, 0},
-      {"combo", WM_KEYUP, posted | wparam, VK_RETURN, 0, 0},
+      {"combo", WM_KEYDOWN, kPosted | kWParam, VK_DOWN, 0, 0},
+      {"parent", WM_NOTIFY, kSent | kCode, 0, 0, TVN_SELCHANGING},
+      {"parent", WM_NOTIFY, kSent | kCode, 0, 0, TVN_SELCHANGED},
+      {"combo", WM_KEYUP, kPosted | kWParam, VK_DOWN, 0, 0},
+      {"combo", WM_KEYDOWN, kPosted | kWParam, VK_RETURN, 0, 0},
+      {"combo", DBECM_SHOWDROPDOWN, kSent | kWParam, 0, 0, 0},
+      {"combo", WM_CHAR, kPosted | kWParam, VK_RETURN, 0, 0},
+      {"combo", WM_KEYUP, kPosted | kWParam, VK_RETURN, 0, 0},
   }));
   EXPECT_FALSE(Open());
-  EXPECT_EQ("Beta", WindowText(m_combo));
+  EXPECT_EQ("Beta", TextOf(m_combo));
   EXPECT_NE(m_combo, ::GetCapture());
   // The next click elsewhere reaches the window under it.
   m_log.Clear();
   Click(ScreenPoint(m_parent, 300, 300));
-  EXPECT_TRUE(m_log.Matches({{"parent", WM_LBUTTONDOWN, posted, 0, 0, 0}}));
+  EXPECT_TRUE(m_log.Matches({{"parent", WM_LBUTTONDOWN, kPosted, 0, 0, 0}}));
 }
 
 TEST_F(ComboInput, AClickOutsideTheOpenListClosesIt) {
@@ -228,8 +228,8 @@ TEST_F(ComboInput, AClickOutsideTheOpenListClosesIt) {
   ASSERT_NO_FATAL_FAILURE(OpenByField());
   Click(ScreenPoint(m_parent, 380, 350));
   EXPECT_TRUE(m_log.Matches({
-      {"combo", WM_LBUTTONDOWN, posted, 0, 0, 0},
-      {"combo", DBECM_SHOWDROPDOWN, optional, 0, 0, 0},
+      {"combo", WM_LBUTTONDOWN, kPosted, 0, 0, 0},
+      {"combo", DBECM_SHOWDROPDOWN, kOptional, 0, 0, 0},
   }));
   EXPECT_FALSE(Open());
   EXPECT_EQ(m_alpha, Selected());
@@ -246,7 +246,7 @@ TEST_F(ComboInput, WithTrackSelectTheItemUnderTheHeldButtonIsSelected) {
   ASSERT_TRUE(Open());
   MoveMouse(ItemPoint(m_gamma));
   EXPECT_EQ(m_gamma, Selected());
-  EXPECT_EQ("Gamma", WindowText(m_combo));
+  EXPECT_EQ("Gamma", TextOf(m_combo));
   MoveMouse(ItemPoint(m_beta));
   EXPECT_EQ(m_beta, Selected());
   // Above the tree (over the field) the previous visible item is taken.
@@ -318,19 +318,19 @@ TEST_F(ComboInput, TheSimpleStyleKeepsItsTreeShownAndFollowsTheKeys) {
   FocusFieldAt(m_alpha);
   Key(VK_DOWN);
   EXPECT_TRUE(m_log.Matches({
-      {"combo", WM_KEYDOWN, sent | wparam, VK_DOWN, 0, 0},
-      {"parent", WM_NOTIFY, sent | code, 0, 0, TVN_KEYDOWN},
-      {"parent", WM_NOTIFY, sent | code, 0, 0, TVN_SELCHANGING},
-      {"parent", WM_NOTIFY, sent | code, 0, 0, TVN_SELCHANGED},
-      {"combo", WM_KEYUP, sent | wparam, VK_DOWN, 0, 0},
+      {"combo", WM_KEYDOWN, kSent | kWParam, VK_DOWN, 0, 0},
+      {"parent", WM_NOTIFY, kSent | kCode, 0, 0, TVN_KEYDOWN},
+      {"parent", WM_NOTIFY, kSent | kCode, 0, 0, TVN_SELCHANGING},
+      {"parent", WM_NOTIFY, kSent | kCode, 0, 0, TVN_SELCHANGED},
+      {"combo", WM_KEYUP, kSent | kWParam, VK_DOWN, 0, 0},
   }));
-  EXPECT_EQ("Beta", WindowText(m_combo));
+  EXPECT_EQ("Beta", TextOf(m_combo));
   EXPECT_EQ(TRUE, ::SendMessageA(m_combo, DBECM_SHOWDROPDOWN, 1, 0));
   EXPECT_TRUE(::IsWindowVisible(Tree()));
   m_log.Clear();
   Click(ItemPoint(m_gamma));
   EXPECT_EQ(m_gamma, Selected());
-  EXPECT_EQ("Gamma", WindowText(m_combo));
+  EXPECT_EQ("Gamma", TextOf(m_combo));
   EXPECT_EQ(Tree(), ::GetFocus());
 }
 

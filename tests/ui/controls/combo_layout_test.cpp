@@ -3,6 +3,7 @@
 // field, and a screenshot of each style open and closed.
 #include "control_fixture.h"
 #include "controls/treecombo.h"
+#include "screenshot.h"
 
 namespace {
 
@@ -105,7 +106,7 @@ struct FieldColours {
 FieldColours ReadField(HWND hField, COLORREF textColour) {
   Pump();
   const RECT r = WindowRect(hField);
-  ScreenShot shot(r);
+  uishot::Picture shot(r);
   FieldColours colours = {shot.Pixel({r.right - 2, r.top + 2}), false};
   for (int y = r.top; y < r.bottom; ++y)
     for (int x = r.left; x < r.right; ++x) colours.hasText = colours.hasText || shot.Pixel({x, y}) == textColour;
@@ -159,7 +160,7 @@ TEST_F(ComboLayout, ScreenshotsOfEachStyleOpenAndClosed) {
     for (int open = 0; open < 2; ++open) {
       ::SendMessageA(m_combo, DBECM_SHOWDROPDOWN, open, 0);
       Pump();
-      ScreenShot shot(area);
+      uishot::Picture shot(area);
       const std::string file = std::string("combo_") + s.name + (open ? "_open" : "_closed") + ".png";
       EXPECT_TRUE(shot.SavePng(file)) << file;
       below[open] = shot.Pixel(belowField);

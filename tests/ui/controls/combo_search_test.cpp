@@ -67,7 +67,7 @@ TEST_F(ComboSearch, FindsByPrefixAndExactlyWithStartAndWrap) {
       EXPECT_EQ(c.selects, SelectString(c.start, c.text));
       EXPECT_EQ(c.selects < 0 ? nullptr : items[c.selects], Selected());
       if (c.selects >= 0) {
-        EXPECT_EQ(std::string(c.items[c.selects]), WindowText(m_combo));
+        EXPECT_EQ(std::string(c.items[c.selects]), TextOf(m_combo));
       }
     }
     ::DestroyWindow(m_combo);

@@ -1,10 +1,9 @@
 #include "control_fixture.h"
 
-// GDI+ needs the COM property types that WIN32_LEAN_AND_MEAN leaves out.
-#include <objidl.h>
-#include <gdiplus.h>
+#include <vector>
 
 #include "controls/treecombo.h"
+#include "send_input.h"
 
 namespace ctltest {
 
@@ -26,34 +25,10 @@ INPUT Mouse(DWORD flags, POINT screen) {
   return in;
 }
 
-INPUT Keyboard(WORD vk, DWORD flags) {
-  INPUT in = {};
-  in.type = INPUT_KEYBOARD;
-  in.ki.wVk = vk;
-  in.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
-  in.ki.dwFlags = flags;
-  return in;
-}
-
 const char kParentClass[] = "ControlTestParent";
 
 LRESULT CALLBACK ParentProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
   return ::DefWindowProcA(hWnd, message, wParam, lParam);
-}
-
-bool PngEncoder(CLSID* clsid) {
-  UINT count = 0, size = 0;
-  Gdiplus::GetImageEncodersSize(&count, &size);
-  std::vector<BYTE> buffer(size);
-  auto* codecs = reinterpret_cast<Gdiplus::ImageCodecInfo*>(buffer.data());
-  if (!size || Gdiplus::GetImageEncoders(count, size, codecs) != Gdiplus::Ok) return false;
-  for (UINT i = 0; i < count; ++i) {
-    if (wcscmp(codecs[i].MimeType, L"image/png") == 0) {
-      *clsid = codecs[i].Clsid;
-      return true;
-    }
-  }
-  return false;
 }
 
 }  // namespace
@@ -82,7 +57,10 @@ void DoubleClick(POINT screen) {
   Send({Mouse(MOUSEEVENTF_LEFTDOWN, screen), Mouse(MOUSEEVENTF_LEFTUP, screen), Mouse(MOUSEEVENTF_LEFTDOWN, screen),
         Mouse(MOUSEEVENTF_LEFTUP, screen)});
 }
-void Key(WORD vk) { Send({Keyboard(vk, 0), Keyboard(vk, KEYEVENTF_KEYUP)}); }
+void Key(WORD vk) {
+  uiinput::PressKeys({vk});
+  Pump();
+}
 
 POINT ScreenPoint(HWND hWnd, int x, int y) {
   POINT p = {x, y};
@@ -94,50 +72,6 @@ RECT WindowRect(HWND hWnd) {
   RECT r;
   ::GetWindowRect(hWnd, &r);
   return r;
-}
-
-ScreenShot::ScreenShot(const RECT& screenRect) : m_rect(screenRect), m_hBitmap(nullptr), m_bits(nullptr) {
-  const int w = m_rect.right - m_rect.left, h = m_rect.bottom - m_rect.top;
-  BITMAPINFO info = {};
-  info.bmiHeader.biSize = sizeof info.bmiHeader;
-  info.bmiHeader.biWidth = w;
-  info.bmiHeader.biHeight = -h;  // top-down rows
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  void* bits = nullptr;
-  HDC hScreen = ::GetDC(nullptr);
-  m_hBitmap = ::CreateDIBSection(hScreen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  m_bits = static_cast<const DWORD*>(bits);
-  HDC hMem = ::CreateCompatibleDC(hScreen);
-  HGDIOBJ old = ::SelectObject(hMem, m_hBitmap);
-  ::BitBlt(hMem, 0, 0, w, h, hScreen, m_rect.left, m_rect.top, SRCCOPY);
-  ::SelectObject(hMem, old);
-  ::DeleteDC(hMem);
-  ::ReleaseDC(nullptr, hScreen);
-}
-
-ScreenShot::~ScreenShot() { ::DeleteObject(m_hBitmap); }
-
-COLORREF ScreenShot::Pixel(POINT screen) const {
-  const int w = m_rect.right - m_rect.left;
-  const DWORD bgr = m_bits[(screen.y - m_rect.top) * w + (screen.x - m_rect.left)];
-  return RGB((bgr >> 16) & 0xFF, (bgr >> 8) & 0xFF, bgr & 0xFF);
-}
-
-bool ScreenShot::SavePng(const std::string& path) const {
-  Gdiplus::GdiplusStartupInput input;
-  ULONG_PTR token = 0;
-  if (Gdiplus::GdiplusStartup(&token, &input, nullptr) != Gdiplus::Ok) return false;
-  bool saved = false;
-  {
-    CLSID png;
-    Gdiplus::Bitmap* bitmap = Gdiplus::Bitmap::FromHBITMAP(m_hBitmap, nullptr);
-    const std::wstring wide(path.begin(), path.end());
-    saved = bitmap && PngEncoder(&png) && bitmap->Save(wide.c_str(), &png, nullptr) == Gdiplus::Ok;
-    delete bitmap;
-  }
-  Gdiplus::GdiplusShutdown(token);
-  return saved;
 }
 
 HFONT TestFont() {
@@ -175,18 +109,6 @@ RECT ItemRect(HWND hCombo, HTREEITEM hItem) {
   *reinterpret_cast<HTREEITEM*>(&r) = hItem;
   ::SendMessageA(hCombo, DBECM_GETITEMRECT, TRUE, reinterpret_cast<LPARAM>(&r));
   return r;
-}
-
-std::string WindowText(HWND hWnd) {
-  char text[256] = {};
-  ::GetWindowTextA(hWnd, text, sizeof text);
-  return text;
-}
-
-std::string ClassName(HWND hWnd) {
-  char name[64] = {};
-  ::GetClassNameA(hWnd, name, sizeof name);
-  return name;
 }
 
 void ParentWindowTest::SetUp() {

@@ -1,16 +1,14 @@
 // What the control tests share: a top-level parent window on the display,
 // synthesised input (SendInput), a message pump that lets the input arrive,
-// screen captures with pixel reads and PNG files (GDI+), and tree items.
+// and tree items.
 #pragma once
 #include <windows.h>
 
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
-#include <string>
-#include <vector>
-
-#include "message_log.h"
+#include "msg_sequence.h"
+#include "window/ui_script.h"
 
 namespace ctltest {
 
@@ -30,24 +28,6 @@ POINT ScreenPoint(HWND hWnd, int x, int y);
 // The screen rectangle of a window.
 RECT WindowRect(HWND hWnd);
 
-// What the screen shows in a rectangle, as 32-bit pixels.
-class ScreenShot {
- public:
-  explicit ScreenShot(const RECT& screenRect);
-  ~ScreenShot();
-  ScreenShot(const ScreenShot&) = delete;
-  ScreenShot& operator=(const ScreenShot&) = delete;
-  // The colour at a screen point inside the rectangle.
-  COLORREF Pixel(POINT screen) const;
-  // Writes the picture as a PNG file through GDI+; true on success.
-  bool SavePng(const std::string& path) const;
-
- private:
-  RECT m_rect;
-  HBITMAP m_hBitmap;
-  const DWORD* m_bits;
-};
-
 // The font the tests give the controls: "Aj" is 13 pixels high in it.
 HFONT TestFont();
 
@@ -60,16 +40,20 @@ HTREEITEM InsertItem(HWND hCombo, HTREEITEM hParent, const char* text, LPARAM lP
 UINT ItemState(HWND hCombo, HTREEITEM hItem);
 // The item's rectangle in the tree (text only).
 RECT ItemRect(HWND hCombo, HTREEITEM hItem);
-std::string WindowText(HWND hWnd);
-std::string ClassName(HWND hWnd);
+using uitest::ClassOf;
+using uitest::TextOf;
 
 // A visible, active top-level window at (100, 100), 420 x 400, that the
-// controls are made in; its messages can be watched.
+// controls are made in, and a recorder for the messages of the windows a test
+// watches. What the controls send they send with SendMessage, so the recorder
+// finds it at the windows' procedures, without a hook on every message the
+// thread sends (a tree sends many).
 class ParentWindowTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
   HWND m_parent = nullptr;
+  msgseq::Recorder m_log{{}, msgseq::SentCapture::kProcedure};
 };
 
 // A "DBEComboBox" of the given style in the parent at (20, 20) with the test
@@ -96,7 +80,6 @@ class ComboTest : public ParentWindowTest {
 
   HWND m_combo = nullptr;
   HTREEITEM m_alpha = nullptr, m_beta = nullptr, m_gamma = nullptr, m_betaOne = nullptr, m_betaTwo = nullptr;
-  msglog::MessageLog m_log;
 };
 
 }  // namespace ctltest

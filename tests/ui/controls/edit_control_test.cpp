@@ -6,7 +6,7 @@
 namespace {
 
 using namespace ctltest;
-using namespace msglog;
+using namespace msgseq;
 
 class EditControl : public ParentWindowTest {
  protected:
@@ -38,14 +38,13 @@ class EditControl : public ParentWindowTest {
     m_log.Clear();
   }
 
-  msglog::MessageLog m_log;
   HWND m_first = nullptr, m_second = nullptr;
 };
 
 TEST_F(EditControl, LettersAndSideArrowsEditTheFieldUpDownAndEnterGoToTheParent) {
   Focus(m_first);
   for (WORD vk : {WORD{'A'}, WORD{'B'}, WORD{'C'}, WORD{VK_LEFT}}) Key(vk);
-  EXPECT_EQ("abc", WindowText(m_first));
+  EXPECT_EQ("abc", TextOf(m_first));
   EXPECT_EQ(2u, Caret(m_first));
   EXPECT_TRUE(m_log.Matches({}));
   for (WORD vk : {VK_DOWN, VK_UP, VK_RETURN}) {
@@ -53,12 +52,12 @@ TEST_F(EditControl, LettersAndSideArrowsEditTheFieldUpDownAndEnterGoToTheParent)
     m_log.Clear();
     Key(vk);
     EXPECT_TRUE(m_log.Matches({
-        {"parent", WM_KEYDOWN, sent | wparam, vk, 0, 0},
-        {"parent", WM_KEYUP, sent | wparam, vk, 0, 0},
+        {"parent", WM_KEYDOWN, kSent | kWParam, vk, 0, 0},
+        {"parent", WM_KEYUP, kSent | kWParam, vk, 0, 0},
     }));
     EXPECT_EQ(2u, Caret(m_first));
   }
-  EXPECT_EQ("abc", WindowText(m_first));
+  EXPECT_EQ("abc", TextOf(m_first));
   // A click places the caret, as in a plain field.
   m_log.Clear();
   Click(ScreenPoint(m_first, 2, 8));
@@ -71,41 +70,41 @@ TEST_F(EditControl, ForwardingSetOnOneFieldSendsEveryFieldsInputToItsParent) {
   Focus(m_second);
   Key('X');
   EXPECT_TRUE(m_log.Matches({
-      {"parent", WM_KEYDOWN, sent | wparam, 'X', 0, 0},
-      {"parent", WM_CHAR, sent | wparam | lparam, 'x', 1, 0},
-      {"parent", WM_KEYUP, sent | wparam, 'X', 0, 0},
+      {"parent", WM_KEYDOWN, kSent | kWParam, 'X', 0, 0},
+      {"parent", WM_CHAR, kSent | kWParam | kLParam, 'x', 1, 0},
+      {"parent", WM_KEYUP, kSent | kWParam, 'X', 0, 0},
   }));
-  EXPECT_EQ("", WindowText(m_second));
+  EXPECT_EQ("", TextOf(m_second));
 
   // The character as a byte, and only the repeat count of lParam.
   m_log.Clear();
   ::PostMessageA(m_second, WM_CHAR, 0xFFFFFFE9, 3 | (0x12 << 16) | (1u << 29));
   Pump();
-  EXPECT_TRUE(m_log.Matches({{"parent", WM_CHAR, sent | wparam | lparam, 0xE9, 3, 0}}));
+  EXPECT_TRUE(m_log.Matches({{"parent", WM_CHAR, kSent | kWParam | kLParam, 0xE9, 3, 0}}));
 
   m_log.Clear();
   const POINT at = {30, 9};
   DoubleClick(ScreenPoint(m_second, at.x, at.y));
   const LPARAM point = MAKELPARAM(at.x, at.y);
   EXPECT_TRUE(m_log.Matches({
-      {"parent", WM_LBUTTONDOWN, sent | wparam | lparam, MK_LBUTTON, point, 0},
-      {"parent", WM_LBUTTONDBLCLK, sent | wparam | lparam, MK_LBUTTON, point, 0},
+      {"parent", WM_LBUTTONDOWN, kSent | kWParam | kLParam, MK_LBUTTON, point, 0},
+      {"parent", WM_LBUTTONDBLCLK, kSent | kWParam | kLParam, MK_LBUTTON, point, 0},
   }));
 
   // A field made now starts with forwarding on; switched off, fields edit again.
   HWND third = MakeField(100);
   Focus(third);
   Key('Q');
-  EXPECT_EQ("", WindowText(third));
+  EXPECT_EQ("", TextOf(third));
   EXPECT_TRUE(m_log.Matches({
-      {"parent", WM_KEYDOWN, sent | wparam, 'Q', 0, 0},
-      {"parent", WM_CHAR, sent | wparam, 'q', 0, 0},
-      {"parent", WM_KEYUP, sent | wparam, 'Q', 0, 0},
+      {"parent", WM_KEYDOWN, kSent | kWParam, 'Q', 0, 0},
+      {"parent", WM_CHAR, kSent | kWParam, 'q', 0, 0},
+      {"parent", WM_KEYUP, kSent | kWParam, 'Q', 0, 0},
   }));
   ::SendMessageA(third, IECM_SETFORWARD, 0, 0);
   Focus(m_second);
   Key('Q');
-  EXPECT_EQ("q", WindowText(m_second));
+  EXPECT_EQ("q", TextOf(m_second));
   EXPECT_TRUE(m_log.Matches({}));
 }
 

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "exports_check.h"
+
 namespace {
 
 const char kLibrary[] = "moxcmn.dll";
@@ -29,13 +31,14 @@ const void* ClassProc(const char* name) {
 TEST(MoxcmnLibrary, ExportsItsProceduresSharedDataAndTreeViewComboByName) {
   HMODULE lib = ::LoadLibraryA(kLibrary);
   ASSERT_TRUE(lib);
-  for (const char* name : {"dbecWinProc", "IBkWinProc", "IEditProc", "EnableTreeListCombo", "g_aString", "g_Item",
-                           "g_ItemAddress", "g_rcArea", "g_RectAddress",
-                           // MoxTreeViewCombo: constructor, destructor, Create, its run-time class record
-                           "_ZN16MoxTreeViewComboC1Ev", "_ZN16MoxTreeViewComboD1Ev",
-                           "_ZN16MoxTreeViewCombo6CreateEmRK7tagRECTP4CWndj",
-                           "_ZN16MoxTreeViewCombo21classMoxTreeViewComboE", "_ZN16MoxTreeViewCombo10InsertItemEP18tagTVINSERTSTRUCTA"})
-    EXPECT_TRUE(::GetProcAddress(lib, name)) << name;
+  const char* names[] = {"dbecWinProc", "IBkWinProc", "IEditProc", "EnableTreeListCombo", "g_aString", "g_Item",
+                         "g_ItemAddress", "g_rcArea", "g_RectAddress",
+                         // MoxTreeViewCombo: constructor, destructor, Create, its run-time class record
+                         "_ZN16MoxTreeViewComboC1Ev", "_ZN16MoxTreeViewComboD1Ev",
+                         "_ZN16MoxTreeViewCombo6CreateEmRK7tagRECTP4CWndj",
+                         "_ZN16MoxTreeViewCombo21classMoxTreeViewComboE",
+                         "_ZN16MoxTreeViewCombo10InsertItemEP18tagTVINSERTSTRUCTA"};
+  exportcheck::ExpectExported(lib, names);
   auto enable = reinterpret_cast<int (*)()>(::GetProcAddress(lib, "EnableTreeListCombo"));
   ASSERT_TRUE(enable);
   EXPECT_EQ(1, enable());

@@ -7,7 +7,7 @@
 namespace {
 
 using namespace ctltest;
-using namespace msglog;
+using namespace msgseq;
 
 int CALLBACK ByDescendingData(LPARAM l1, LPARAM l2, LPARAM) { return static_cast<int>(l2 - l1); }
 
@@ -31,7 +31,6 @@ class TreeViewCombo : public ParentWindowTest {
   }
 
   MoxTreeViewCombo m_combo;
-  msglog::MessageLog m_log;
 };
 
 TEST_F(TreeViewCombo, ConstructionSetsTheSharedPointers) {
@@ -48,12 +47,12 @@ TEST_F(TreeViewCombo, ConstructionSetsTheSharedPointers) {
 
 TEST_F(TreeViewCombo, CreateMakesAVisibleChildComboBoxWithEmptyText) {
   ASSERT_TRUE(Create(DBES_DROPDOWNLIST));
-  EXPECT_EQ(DBECOMBOBOX_CLASS, ClassName(m_combo.m_hWnd));
+  EXPECT_EQ(DBECOMBOBOX_CLASS, ClassOf(m_combo.m_hWnd));
   EXPECT_EQ(WS_CHILD | WS_VISIBLE | DBES_DROPDOWNLIST,
             m_combo.GetStyle() & (WS_CHILD | WS_VISIBLE | WS_POPUP | 0xFFFF));
   EXPECT_EQ(55, m_combo.GetDlgCtrlID());
   EXPECT_EQ(m_parent, ::GetParent(m_combo.m_hWnd));
-  EXPECT_EQ("", WindowText(m_combo.m_hWnd));
+  EXPECT_EQ("", TextOf(m_combo.m_hWnd));
   EXPECT_EQ(&m_combo, CWnd::FromHandlePermanent(m_combo.m_hWnd));
 }
 
@@ -77,7 +76,7 @@ TEST_F(TreeViewCombo, ItsMethodsWorkTheTree) {
 
   EXPECT_TRUE(m_combo.SelectItem(b));
   EXPECT_EQ(b, m_combo.GetSelectedItem());
-  EXPECT_EQ("a-root", WindowText(m_combo.m_hWnd));
+  EXPECT_EQ("a-root", TextOf(m_combo.m_hWnd));
   EXPECT_TRUE(m_combo.Select(a, TVGN_CARET));
   EXPECT_EQ(a, m_combo.GetSelectedItem());
   EXPECT_TRUE(m_combo.Expand(b, TVE_EXPAND));
@@ -145,13 +144,13 @@ TEST_F(TreeViewCombo, DestroyingTellsTheParentOfEveryItemChildrenFirst) {
     const HWND hCombo = m_combo.m_hWnd;
     m_combo.DestroyWindow();
     EXPECT_TRUE(m_log.Matches({
-        {"parent", WM_NOTIFY, sent | wparam | code, 55, 0, TVN_DELETEITEM},
-        {"parent", WM_NOTIFY, sent | wparam | code, 55, 0, TVN_DELETEITEM},
-        {"parent", WM_NOTIFY, sent | wparam | code, 55, 0, TVN_DELETEITEM},
+        {"parent", WM_NOTIFY, kSent | kWParam | kCode, 55, 0, TVN_DELETEITEM},
+        {"parent", WM_NOTIFY, kSent | kWParam | kCode, 55, 0, TVN_DELETEITEM},
+        {"parent", WM_NOTIFY, kSent | kWParam | kCode, 55, 0, TVN_DELETEITEM},
     }));
     const HTREEITEM order[] = {first, second, parent};
     const LPARAM data[] = {11, 12, 10};
-    const std::vector<Recorded>& told = m_log.Messages();
+    const std::vector<Seen>& told = m_log.seen();
     for (size_t i = 0; i < told.size() && i < 3; ++i) {
       const NMTREEVIEWA& nm = told[i].treeView;
       EXPECT_EQ(hCombo, told[i].from);
