@@ -75,19 +75,21 @@ void ServerDirectory::Unwatch(ModelObserver* observer) {
 }
 
 bool ServerDirectory::DoIdleWork() {
+  // While the connector sets a connection up the agent holds its table of
+  // servers: a call of this thread would wait for the whole set-up. The steps
+  // are taken between set-ups, before the next one starts.
+  if (SettingUp()) return false;
   for (int i = 0; i < Count(); ++i) {
     if (!At(i)->NeedsSubscriptionStep()) continue;
     At(i)->SubscriptionStep();
     return true;
   }
-  if (!connector_->Busy()) {
-    const ULONGLONG now = GetTickCount64();
-    for (int i = 0; i < Count(); ++i) {
-      if (!At(i)->IsDue(now)) continue;
-      At(i)->ConnectStarted();
-      connector_->Start(static_cast<const char*>(At(i)->Name()), At(i)->ClientType());
-      break;
-    }
+  const ULONGLONG now = GetTickCount64();
+  for (int i = 0; i < Count(); ++i) {
+    if (!At(i)->IsDue(now)) continue;
+    At(i)->ConnectStarted();
+    connector_->Start(static_cast<const char*>(At(i)->Name()), At(i)->ClientType());
+    break;
   }
   ScheduleNextAttempt();
   return false;

@@ -3,6 +3,7 @@
 #include <objidl.h>
 // objidl.h first: GDI+ needs its property types.
 #include <gdiplus.h>
+#include <shlobj.h>
 
 #include <cwchar>
 #include <vector>
@@ -33,7 +34,10 @@ std::wstring Wide(const std::string& text) {
 }  // namespace
 
 Screenshots::Screenshots(const std::string& folder) : folder_(folder) {
-  CreateDirectoryA(folder_.c_str(), nullptr);
+  // The folder and any missing folder above it.
+  char full[MAX_PATH];
+  const DWORD length = GetFullPathNameA(folder_.c_str(), MAX_PATH, full, nullptr);
+  if (length > 0 && length < MAX_PATH) SHCreateDirectoryExA(nullptr, full, nullptr);
   Gdiplus::GdiplusStartupInput input;
   ready_ = Gdiplus::GdiplusStartup(&token_, &input, nullptr) == Gdiplus::Ok && PngEncoder(&png_);
 }

@@ -1,6 +1,6 @@
 #include "views/dialog_layout.h"
 
-#include <commctrl.h>
+#include "views/list_control.h"
 
 namespace {
 
@@ -9,9 +9,7 @@ void FillLastColumn(HWND control) {
   char name[32] = {};
   ::GetClassNameA(control, name, sizeof name);
   if (lstrcmpA(name, WC_LISTVIEWA) != 0 || (::GetWindowLongA(control, GWL_STYLE) & LVS_TYPEMASK) != LVS_REPORT) return;
-  HWND header = reinterpret_cast<HWND>(::SendMessageA(control, LVM_GETHEADER, 0, 0));
-  const int columns = static_cast<int>(::SendMessageA(header, HDM_GETITEMCOUNT, 0, 0));
-  if (columns > 0) ::SendMessageA(control, LVM_SETCOLUMNWIDTH, columns - 1, LVSCW_AUTOSIZE_USEHEADER);
+  ListControl(control).FillLastColumn();
 }
 
 }  // namespace

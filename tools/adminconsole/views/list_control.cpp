@@ -16,6 +16,12 @@ void ListControl::AddColumn(const char* title, int width, int format) {
   ::SendMessageA(list_, LVM_INSERTCOLUMNA, count, reinterpret_cast<LPARAM>(&column));
 }
 
+void ListControl::FillLastColumn() {
+  HWND header = reinterpret_cast<HWND>(::SendMessageA(list_, LVM_GETHEADER, 0, 0));
+  const int columns = Header_GetItemCount(header);
+  if (columns > 0) ::SendMessageA(list_, LVM_SETCOLUMNWIDTH, columns - 1, LVSCW_AUTOSIZE_USEHEADER);
+}
+
 void ListControl::DeleteAll() { ::SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0); }
 
 int ListControl::Count() const { return static_cast<int>(::SendMessageA(list_, LVM_GETITEMCOUNT, 0, 0)); }

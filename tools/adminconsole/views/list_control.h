@@ -9,6 +9,8 @@
 
 class ListControl {
  public:
+  // A list view control already set up (or, without one, to be attached).
+  explicit ListControl(HWND list = nullptr) : list_(list) {}
   // The list view with that ID in the dialog, in report style with full-row selection.
   void Attach(CWnd* dialog, int controlID);
   HWND Handle() const { return list_; }
@@ -24,7 +26,9 @@ class ListControl {
   // The selected row, or -1.
   int Selected() const;
   void Select(int row);
+  // The last column reaches to the list's right edge (inside a scroll bar).
+  void FillLastColumn();
 
  private:
-  HWND list_ = nullptr;
+  HWND list_;
 };

@@ -50,6 +50,7 @@ void OverviewView::Refresh() {
   // joins keeps the window from its messages for seconds.
   ::SendMessageA(servers_.Handle(), WM_SETREDRAW, FALSE, 0);
   for (int i = 0; i < directory_.Count(); ++i) ShowServerRow(directory_.At(i));
+  servers_.FillLastColumn();  // inside the scroll bar the rows may have brought
   ::SendMessageA(servers_.Handle(), WM_SETREDRAW, TRUE, 0);
   ::InvalidateRect(servers_.Handle(), nullptr, TRUE);
 }
@@ -57,7 +58,12 @@ void OverviewView::Refresh() {
 void OverviewView::OnModelChanged(Aspect aspect) {
   switch (aspect) {
     case Aspect::Link:
-    case Aspect::Identity: ShowDetails(); ShowEngine(); ShowHeartbeat(); break;
+    case Aspect::Identity:
+      ShowDetails();
+      ShowEngine();
+      ShowHeartbeat();
+      ShowCounts();  // a lost server's counts go with it
+      break;
     case Aspect::Engine: ShowEngine(); break;
     case Aspect::Users:
     case Aspect::Sessions:
