@@ -83,7 +83,8 @@ void TourManyServers(TourContext& tour, int count) {
   tour.Meter().Reset();
   Worked(tour, names);
   const double working = tour.Meter().LongestMs();
-  checks.Say("while the user went through views and servers, at most " + Figure(working));
+  checks.Check(working <= kTargetMs, "while the user went through views and servers, the loop was kept from its "
+                                     "queue at most " + Figure(working) + " (target 100 ms)");
   tour.ChooseServer(names.back());
   tour.ShowView(kOverview);
   HWND servers = tour.Item(kOverview, IDC_SERVERS);
@@ -98,10 +99,10 @@ void TourManyServers(TourContext& tour, int count) {
                }),
                "every farm server shows the engine state it pushed last");
   tour.Shot(tour.Frame(), "29-many-servers");
-  char figure[160];
+  char figure[200];
   snprintf(figure, sizeof figure, "loop kept from its queue at most %.1f ms while %d servers connected, %.1f ms while "
-                                  "%d were connected",
-           connecting, count, connected, all);
+                                  "%d were connected and pushing, %.1f ms while the user worked",
+           connecting, count, connected, all, working);
   checks.Say(figure);
 }
 
