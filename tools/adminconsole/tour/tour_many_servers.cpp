@@ -7,6 +7,8 @@
 
 #include <commctrl.h>
 
+#include <set>
+
 #include "console_app.h"
 #include "console_ids.h"
 #include "tour/loop_meter.h"
@@ -20,11 +22,18 @@ const double kTargetMs = 100;
 const DWORD kBusyMs = 6000;
 const DWORD kPushEveryMs = 500;
 
-std::string StatusCount(TourContext& tour) {
-  HWND bar = GetDlgItem(tour.Frame(), IDC_STATUS_BAR);
-  char text[128] = {};
-  SendMessageA(bar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
-  return text;
+const DWORD kConnectAllMs = 120000;
+
+// How many of the names the server list shows connected. Other programs may
+// have named servers of their own in the directory meanwhile: only the tour's
+// are counted.
+size_t ConnectedOf(HWND list, const std::set<std::string>& names) {
+  const std::vector<std::string> rows = UiDriver::ListColumn(list, 0);
+  const std::vector<std::string> links = UiDriver::ListColumn(list, 1);
+  size_t connected = 0;
+  for (size_t i = 0; i < rows.size() && i < links.size(); ++i)
+    connected += names.count(rows[i]) && links[i].compare(0, 9, "Connected") == 0 ? 1 : 0;
+  return connected;
 }
 
 std::string Figure(double ms) {
@@ -58,15 +67,19 @@ void TourManyServers(TourContext& tour, int count) {
   if (!checks.Check(tour.Servers().StartFarm(count), "the farms of sample servers run and are named in the directory"))
     return;
   const std::vector<std::string> names = tour.Servers().FarmNames();
-  const int all = count + 3;
+  std::set<std::string> everyone(names.begin(), names.end());
+  everyone.insert({"prod", "test", "archive"});
+  const size_t all = everyone.size();
+  HWND servers = tour.Item(kOverview, IDC_SERVERS);
   tour.ShowView(kOverview);
   // Measured from the menu's Reload command on: the time the menu is open is
   // the system's menu loop.
   const ULONGLONG start = GetTickCount64();
   tour.Ui().MenuCommand(tour.Frame(), 'S', 'R', [&tour] { tour.Meter().Reset(); });
-  const std::string everyone = std::to_string(all) + " of " + std::to_string(all) + " servers connected";
-  checks.Check(WaitUntil([&] { return StatusCount(tour) == everyone; }, 120000),
-               "the console connects every server of the directory (" + everyone + ")");
+  size_t connectedCount = 0;
+  WaitUntil([&] { return (connectedCount = ConnectedOf(servers, everyone)) == all; }, kConnectAllMs);
+  checks.Check(connectedCount == all, "the console connects every server of the tour (" +
+                                          std::to_string(connectedCount) + " of " + std::to_string(all) + ")");
   const double connecting = tour.Meter().LongestMs();
   char took[96];
   snprintf(took, sizeof took, "%d servers connected in %.1f s", count, (GetTickCount64() - start) / 1000.0);
@@ -87,22 +100,21 @@ void TourManyServers(TourContext& tour, int count) {
                                      "queue at most " + Figure(working) + " (target 100 ms)");
   tour.ChooseServer(names.back());
   tour.ShowView(kOverview);
-  HWND servers = tour.Item(kOverview, IDC_SERVERS);
-  checks.Check(WaitUntil([&] { return UiDriver::ListRows(servers) == all; }), "the server list holds them all");
   checks.Check(WaitUntil([&] {
+                 const std::set<std::string> farm(names.begin(), names.end());
                  const std::vector<std::string> rows = UiDriver::ListColumn(servers, 0);
                  const std::vector<std::string> engines = UiDriver::ListColumn(servers, 2);
-                 int shown = 0;
-                 for (size_t i = 0; i < rows.size(); ++i)
-                   shown += rows[i].compare(0, 5, "fleet") == 0 && engines[i] == "On-Line (5)" ? 1 : 0;
-                 return shown == count;
+                 size_t shown = 0;
+                 for (size_t i = 0; i < rows.size() && i < engines.size(); ++i)
+                   shown += farm.count(rows[i]) && engines[i] == "On-Line (5)" ? 1 : 0;
+                 return shown == farm.size();
                }),
                "every farm server shows the engine state it pushed last");
   tour.Shot(tour.Frame(), "29-many-servers");
   char figure[200];
   snprintf(figure, sizeof figure, "loop kept from its queue at most %.1f ms while %d servers connected, %.1f ms while "
                                   "%d were connected and pushing, %.1f ms while the user worked",
-           connecting, count, connected, all, working);
+           connecting, count, connected, static_cast<int>(all), working);
   checks.Say(figure);
 }
 
