@@ -27,11 +27,11 @@ BOOL MirrorDialog::OnInitDialog() {
   MoxDialog::OnInitDialog();
   SetDlgItemText(IDC_LABEL_FIRST, "Each storage of space " + space_ + " gets a mirror:");
   list_.Attach(this, IDC_MIRROR_LIST);
-  // The two paths share the list's width.
   RECT area;
   ::GetClientRect(list_.Handle(), &area);
   list_.AddColumn("Storage", area.right / 2);
-  list_.AddColumn("Mirror", area.right - area.right / 2);
+  list_.AddColumn("Mirror", 0);
+  list_.FillLastColumn();
   for (int i = 0; i < mirrors_.Size(); ++i) {
     int row = list_.AddRow(mirrors_.At(i)->GetPath(), i);
     list_.SetText(row, 1, mirrors_.At(i)->GetMirrorPath());

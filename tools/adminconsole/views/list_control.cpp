@@ -16,10 +16,17 @@ void ListControl::AddColumn(const char* title, int width, int format) {
   ::SendMessageA(list_, LVM_INSERTCOLUMNA, count, reinterpret_cast<LPARAM>(&column));
 }
 
+// Worked out here rather than with LVSCW_AUTOSIZE_USEHEADER: under Wine that
+// left the column as it was in a dialog still being made.
 void ListControl::FillLastColumn() {
   HWND header = reinterpret_cast<HWND>(::SendMessageA(list_, LVM_GETHEADER, 0, 0));
   const int columns = Header_GetItemCount(header);
-  if (columns > 0) ::SendMessageA(list_, LVM_SETCOLUMNWIDTH, columns - 1, LVSCW_AUTOSIZE_USEHEADER);
+  if (columns <= 0) return;
+  RECT client;
+  ::GetClientRect(list_, &client);
+  int others = 0;
+  for (int i = 0; i < columns - 1; ++i) others += static_cast<int>(::SendMessageA(list_, LVM_GETCOLUMNWIDTH, i, 0));
+  if (client.right - others > 0) ::SendMessageA(list_, LVM_SETCOLUMNWIDTH, columns - 1, client.right - others);
 }
 
 void ListControl::DeleteAll() { ::SendMessageA(list_, LVM_DELETEALLITEMS, 0, 0); }

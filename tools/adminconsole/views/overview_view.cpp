@@ -12,6 +12,8 @@ const char* const kDetailRows[] = {"Server",          "Connection",   "Machine",
                                    "Database server", "Server type",  "Operating system", "Logged in as"};
 enum ServerColumn { kNameColumn, kLinkColumn, kEngineColumn, kAgentColumn, kDbmsColumn, kTypeColumn };
 
+const int kPropertyWidth = 130;
+
 }  // namespace
 
 BEGIN_MESSAGE_MAP(OverviewView, ConsoleView)
@@ -24,8 +26,11 @@ OverviewView::OverviewView(MoxHelp* help, ServerDirectory& directory)
 
 void OverviewView::SetUpControls() {
   details_.Attach(this, IDC_DETAILS);
-  details_.AddColumn("Property", 130);
-  details_.AddColumn("Value", 300);
+  // The values take the rest of the list's width.
+  RECT area;
+  ::GetClientRect(details_.Handle(), &area);
+  details_.AddColumn("Property", kPropertyWidth);
+  details_.AddColumn("Value", area.right - kPropertyWidth);
   for (const char* row : kDetailRows) details_.AddRow(row);
   servers_.Attach(this, IDC_SERVERS);
   servers_.AddColumn("Server", 120);
