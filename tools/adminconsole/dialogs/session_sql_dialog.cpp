@@ -1,6 +1,7 @@
 #include "dialogs/session_sql_dialog.h"
 
 #include "console_ids.h"
+#include "views/fixed_font.h"
 #include "views/server_text.h"
 
 SessionSqlDialog::SessionSqlDialog(MoxHelp* help, CWnd* parent, ServerModel* model, const Session& session)
@@ -13,12 +14,7 @@ SessionSqlDialog::SessionSqlDialog(MoxHelp* help, CWnd* parent, ServerModel* mod
 BOOL SessionSqlDialog::OnInitDialog() {
   MoxDialog::OnInitDialog();
   SetDlgItemText(IDC_SESSION_TEXT, description_);
-  LOGFONT lf{};
-  lf.lfHeight = -13;
-  lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-  lstrcpyA(lf.lfFaceName, "Courier New");
-  textFont_.CreateFontIndirect(&lf);
-  GetDlgItem(IDC_SQL_TEXT)->SetFont(&textFont_);
+  UseFixedFont(GetDlgItem(IDC_SQL_TEXT), textFont_);
   char* sql = nullptr;
   int status = 0;
   CString text;

@@ -40,6 +40,16 @@ class OwnedList {
     delete list_->GetAt(i);
     list_->RemoveAt(i);
   }
+  // Deletes the first element for which match(element) holds; false when none does.
+  template <class Match>
+  bool RemoveFirst(Match match) {
+    for (int i = 0; i < Size(); ++i) {
+      if (!match(At(i))) continue;
+      RemoveAt(i);
+      return true;
+    }
+    return false;
+  }
 
  private:
   List* list_ = nullptr;

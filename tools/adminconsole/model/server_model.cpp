@@ -205,21 +205,12 @@ void ServerModel::EngineStateChanged(int state) {
 }
 
 void ServerModel::SessionKilled(int sessionID) {
-  for (int i = 0; i < data_.sessions.Size(); ++i) {
-    if (data_.sessions.At(i)->GetSessionID() != sessionID) continue;
-    data_.sessions.RemoveAt(i);
+  if (data_.sessions.RemoveFirst([sessionID](Session* s) { return s->GetSessionID() == sessionID; }))
     Changed(Aspect::Sessions);
-    return;
-  }
 }
 
 void ServerModel::AlertCleared(int alertID) {
-  for (int i = 0; i < data_.alerts.Size(); ++i) {
-    if (data_.alerts.At(i)->GetUniqueID() != alertID) continue;
-    data_.alerts.RemoveAt(i);
-    Changed(Aspect::Alerts);
-    return;
-  }
+  if (data_.alerts.RemoveFirst([alertID](Alert* a) { return a->GetUniqueID() == alertID; })) Changed(Aspect::Alerts);
 }
 
 void ServerModel::BackupRequested(int requestID) {

@@ -1,6 +1,7 @@
 #include "views/reports_view.h"
 
 #include "console_ids.h"
+#include "views/fixed_font.h"
 
 namespace {
 
@@ -28,12 +29,7 @@ ReportsView::ReportsView(MoxHelp* help, ServerPicker& picker) : ConsoleView(IDD_
 
 BOOL ReportsView::OnInitDialog() {
   ConsoleView::OnInitDialog();
-  LOGFONT lf{};
-  lf.lfHeight = -13;
-  lf.lfPitchAndFamily = FIXED_PITCH | FF_MODERN;
-  lstrcpyA(lf.lfFaceName, "Courier New");
-  textFont_.CreateFontIndirect(&lf);
-  GetDlgItem(IDC_REPORT_TEXT)->SetFont(&textFont_);
+  UseFixedFont(GetDlgItem(IDC_REPORT_TEXT), textFont_);
   return FALSE;
 }
 

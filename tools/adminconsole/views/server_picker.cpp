@@ -102,16 +102,8 @@ void ServerPicker::SetChildren(HTREEITEM parent, const ServerModel* model) {
   // Unchanged names keep their items (and the selection among them).
   int index = 0;
   HTREEITEM child = combo_.GetChildItem(parent);
-  for (; child && index < databases.GetSize(); child = combo_.GetNextSiblingItem(child), ++index) {
-    char text[80] = {};
-    TV_ITEM item{};
-    item.mask = TVIF_HANDLE | TVIF_TEXT;
-    item.hItem = child;
-    item.pszText = text;
-    item.cchTextMax = sizeof text;
-    combo_.GetItem(&item);
-    if (databases.GetAt(index) != text) break;
-  }
+  for (; child && index < databases.GetSize(); child = combo_.GetNextSiblingItem(child), ++index)
+    if (databases.GetAt(index) != ItemText(child)) break;
   while (child) {
     HTREEITEM next = combo_.GetNextSiblingItem(child);
     combo_.DeleteItem(child);
@@ -143,10 +135,14 @@ ServerModel* ServerPicker::ServerOf(const NMTREEVIEWA* change) {
 CString ServerPicker::SelectedDatabase() {
   HTREEITEM selected = combo_.GetSelectedItem();
   if (!selected || !combo_.GetParentItem(selected)) return CString();
+  return ItemText(selected);
+}
+
+CString ServerPicker::ItemText(HTREEITEM handle) {
   char text[80] = {};
   TV_ITEM item{};
   item.mask = TVIF_HANDLE | TVIF_TEXT;
-  item.hItem = selected;
+  item.hItem = handle;
   item.pszText = text;
   item.cchTextMax = sizeof text;
   combo_.GetItem(&item);

@@ -31,6 +31,7 @@ class ServerPicker {
   void MakeImages();
   int ImageOf(Link link) const;
   void SetChildren(HTREEITEM item, const ServerModel* model);
+  CString ItemText(HTREEITEM item);
 
   MoxTreeViewCombo combo_;
   CImageList images_;
