@@ -57,13 +57,7 @@ CWnd* ServerModel::FilesWindow() {
 }
 
 void ServerModel::clear(int all) {
-  if (link_ == Link::Connected) {
-    CeaseAll();
-    int status = 0;
-    cfDisconnectFromServer(name_, &status);
-  }
-  link_ = Link::Offline;
-  data_.Clear();
+  HangUp();
   services_.reset();
   spaces_.reset();
   files_.reset();
@@ -130,7 +124,7 @@ void ServerModel::Failed(int status) {
 
 void ServerModel::WaitForNextAttempt() { retryAt_ = GetTickCount64() + backoff_.Next(); }
 
-void ServerModel::Disconnect() {
+void ServerModel::HangUp() {
   if (link_ == Link::Connected) {
     CeaseAll();
     int status = 0;
@@ -138,6 +132,10 @@ void ServerModel::Disconnect() {
   }
   link_ = Link::Offline;
   data_.Clear();
+}
+
+void ServerModel::Disconnect() {
+  HangUp();
   Changed(Aspect::Link);
 }
 

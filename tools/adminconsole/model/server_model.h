@@ -121,6 +121,8 @@ class ServerModel : public IObject {
   void Connected();
   void Failed(int status);
   void WaitForNextAttempt();
+  // Ceases the subscriptions, disconnects and forgets the data, telling no one.
+  void HangUp();
   void ReadIdentity();
   void ReadDatabases();
   void AskMachineName();
