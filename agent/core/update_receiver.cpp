@@ -33,6 +33,10 @@ namespace {
 
 HANDLE g_port = nullptr;  // the receiver's completion port, made at start-up
 
+// What one receive of an update socket may bring: a burst of small messages
+// comes in few receives.
+const int kInboxBytes = 32768;
+
 // The receive in flight on one update socket and the reader it fills. The
 // receiver owns it apart from the connection: a disconnect closes the socket,
 // which completes the receive with an error, and only then is the watch
@@ -40,7 +44,7 @@ HANDLE g_port = nullptr;  // the receiver's completion port, made at start-up
 struct Watch {
   Watch(ServerConnection& connection)
       : connection(&connection), socket(connection.updateSocket), tag(connection.receiverTag),
-        reader(connection.limits.maxMessageLength) {}
+        reader(connection.limits.maxMessageLength, kInboxBytes) {}
   OVERLAPPED overlapped{};  // first: a completion's OVERLAPPED is its watch
   ServerConnection* connection;
   SOCKET socket;
@@ -96,7 +100,18 @@ DWORD RemainingInTick(ULONGLONG tickStart) {
   return passed >= kUpdateTickMs ? 0 : static_cast<DWORD>(kUpdateTickMs - passed);
 }
 
+// Winsock under Wine gives a thread an event of its own at its first
+// synchronous socket call (here the watchdog's first look for unread bytes)
+// and keeps it for the thread's life: the receiver makes such a call at its
+// start, so that the handle is there before any server is connected, not
+// first counted while servers are being lost.
+void TakeThreadsSocketEvent() {
+  u_long pending = 0;
+  ioctlsocket(INVALID_SOCKET, FIONREAD, &pending);
+}
+
 void Receiver::Run() {
+  TakeThreadsSocketEvent();
   ready.reserve(256);
   receiving.reserve(kCompletionsPerWait);
   ULONGLONG tickStart = GetTickCount64();
