@@ -79,11 +79,13 @@ class Receiver {
   void NoteLost(const ServerConnection& connection, HWND window);
   bool Noted(const ServerConnection& connection) const;
   void HangUp(ServerConnection& connection, long error, HWND window);
+  void ReportHeldHangUps();
 
   OVERLAPPED_ENTRY completions[kCompletionsPerWait];
   std::vector<AsyncUpdate*> ready;  // the updates of this wake-up, for the queue
   std::vector<Watch*> receiving;    // the watches whose next receive is to start
   std::vector<LostServer> lost;
+  std::vector<long> heldHangUps;  // the errors of hang-ups met while a request was in flight
   unsigned nextTag = 0;
 };
 
@@ -130,9 +132,12 @@ void Receiver::Run() {
       ReceiveAgain(window);
       WatchNew(list, window);
       // Completions may still wait when the wait took all it could: their
-      // heartbeats are read before anyone is judged silent.
+      // heartbeats are read before anyone is judged silent, unless the tick
+      // is late by a whole tick (a receiver that never catches up still
+      // keeps its watchdog).
       ULONGLONG now = GetTickCount64();
-      if (count < kCompletionsPerWait && now - tickStart >= kUpdateTickMs) {
+      bool drained = count < kCompletionsPerWait;
+      if (now - tickStart >= (drained ? kUpdateTickMs : 2 * kUpdateTickMs)) {
         Tick(list, now, window);
         tickStart = now;
       }
@@ -254,11 +259,25 @@ bool Receiver::TakeMessages(Watch& watch, HWND window) {
 }
 
 // The Server Agent closed the update connection, it broke, or its stream is
-// out of step: the server is lost at once, and nothing more is read from it.
+// out of step: nothing more is read from it, and the server is lost at once,
+// or, while a request of the console waits on it, at the next tick: a Server
+// Agent that hangs up closes both connections, and the request, failing with
+// the same hang-up, reports it first.
 void Receiver::HangUp(ServerConnection& connection, long error, HWND window) {
-  FailWithError(nullptr, kStatusReceiveFailed, IDS_RECEIVE_ASYNC_FAILED, error);
   connection.updateClosed = 1;
+  if (connection.RequestInFlight()) {
+    heldHangUps.push_back(error);
+    return;
+  }
+  FailWithError(nullptr, kStatusReceiveFailed, IDS_RECEIVE_ASYNC_FAILED, error);
   NoteLost(connection, window);
+}
+
+// The hang-ups held for a request in flight are reported; the tick then
+// finds their connections closed.
+void Receiver::ReportHeldHangUps() {
+  for (long error : heldHangUps) FailWithError(nullptr, kStatusReceiveFailed, IDS_RECEIVE_ASYNC_FAILED, error);
+  heldHangUps.clear();
 }
 
 void Receiver::Deliver(ServerConnection& connection, char* message, int total) {
@@ -301,6 +320,7 @@ void Receiver::HandOver() {
 // nor shortens the four intervals, and heartbeats read late count when read.
 // A connection with bytes still unread is not judged silent until they are.
 void Receiver::Tick(ConnectionList& list, ULONGLONG now, HWND window) {
+  ReportHeldHangUps();
   for (int i = 0, count = list.GetSize(); i < count; ++i) {
     ServerConnection& connection = *list.GetAt(i);
     if (connection.receiverTag == 0) continue;  // not read yet: counted once it is
