@@ -79,7 +79,9 @@ BOOL CWinThread::PumpMessage() {
 
 BOOL CWinThread::PreTranslateMessage(MSG* pMsg) {
   CWnd* pMainWnd = GetMainWnd();
-  if (CWnd::WalkPreTranslateTree(pMainWnd->GetSafeHwnd(), pMsg)) return TRUE;
+  // Tested here, not through GetSafeHwnd: a member call on the pointer would let
+  // the compiler take it for non-null and drop the test below.
+  if (CWnd::WalkPreTranslateTree(pMainWnd ? pMainWnd->m_hWnd : nullptr, pMsg)) return TRUE;
   // A message of another top-level window (a modeless dialog, say) still
   // reaches the main window's pre-translation.
   if (pMainWnd && pMsg->hwnd) {

@@ -4,6 +4,7 @@
 // repeat) and in agentsim.exe (lines typed on its input).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,6 +51,15 @@ class Console {
     int state = -1, status = 0;
     EXPECT_EQ(0, cfAcquireEngineState(name_.c_str(), &window_, &state, &status)) << status;
     return state;
+  }
+  const char* Name() const { return name_.c_str(); }
+  int AcquireSessions() {
+    SessionArray* sessions = nullptr;
+    int status = 0;
+    int count = cfAcquireSessions(name_.c_str(), &window_, &sessions, &status);
+    EXPECT_LE(0, count) << status;
+    DeleteList(sessions);
+    return count;
   }
   std::string AcquireUsers() {
     CStringArray* users = nullptr;
@@ -165,6 +175,65 @@ TEST(ScriptOnTheSampleServer, LinesTypedOnTheProgramsInputRunAtOnce) {
     EXPECT_EQ("users zed,yan", console.Next());
   }
   EXPECT_EQ(0, program.Finish());
+}
+
+TEST(ScriptOnTheSampleServer, AReportLineGivesTheServersStateAfterAConsolesChanges) {
+  SimulatorProcess program;
+  ASSERT_TRUE(program.Start("")) << program.Output();
+  std::string state;
+  ASSERT_TRUE(program.Send("report"));
+  ASSERT_TRUE(program.ReadLine("agentsim: state ", &state, kWaitMs));
+  EXPECT_EQ("engine=5 engine-lock=- users=alice,bob sessions=101,102 alerts=1 setups=1001:1:90:dbadmin dialogue=- "
+            "spaces=datasp:2,logsp:1,caf\xe9:1 storages=C:\\orv\\data1.dat:400,D:\\orv\\data2.dat:200,"
+            "C:\\orv\\log1.dat:100,C:\\orv\\caf\xe9.dat:64 queue=- history=2 autolog=0",
+            state);
+  {
+    Console console(program.Port());
+    EXPECT_EQ(2, console.AcquireSessions());
+    int status = 0;
+    EXPECT_EQ(0, cfKillSession(console.Name(), 102, &status)) << status;
+    CStringArray names;
+    names.Add("");  // element 0 is not sent
+    names.Add("alice");
+    EXPECT_EQ(0, cfDialogToUsers(console.Name(), 3, 15, 1, &names, &status)) << status;
+    AlertSetupArray* setups = nullptr;
+    ASSERT_EQ(1, cfSnapshotAlertSetup(console.Name(), &setups, &status)) << status;
+    AlertSetup changed(setups->GetAt(0));
+    changed.SetMiscInt(80);
+    changed.SetExecute("page.exe");
+    CString ops("ops");
+    changed.AddPanicUser(ops);
+    EXPECT_EQ(0, cfModifyAlertSetup(console.Name(), &changed, &status)) << status;
+    ASSERT_EQ(1, cfSnapshotAlertSetup(console.Name(), &setups, &status)) << status;
+    EXPECT_EQ(80, setups->GetAt(0)->GetMiscInt()) << "the server applied the change";
+    EXPECT_STREQ("page.exe", setups->GetAt(0)->GetExecute());
+  }
+  ASSERT_TRUE(program.Send("report"));
+  ASSERT_TRUE(program.ReadLine("agentsim: state ", &state, kWaitMs));
+  EXPECT_NE(std::string::npos, state.find(" sessions=101 ")) << state;
+  EXPECT_NE(std::string::npos, state.find(" setups=1001:1:80:dbadmin+ops ")) << state;
+  EXPECT_NE(std::string::npos, state.find(" dialogue=3:15:alice ")) << state;
+  EXPECT_EQ(0, program.Finish());
+}
+
+TEST(Farm, ServesEachSampleServerOnAPortOfItsOwnAndRunsInputLinesOnAll) {
+  SimulatorProcess farm;
+  ASSERT_TRUE(farm.Start("--servers 3 --heartbeat 1", "", 30000, ProgramBesideThisOne("agentfarm.exe")))
+      << farm.Output();
+  std::string ports;
+  ASSERT_TRUE(farm.ReadLine("agentfarm: ports ", &ports, kWaitMs));
+  ASSERT_EQ(2, std::count(ports.begin(), ports.end(), ',')) << ports;
+  EXPECT_EQ(farm.Port(), std::stoi(ports)) << "the listening line names the first";
+  {
+    Console console(std::stoi(ports.substr(ports.rfind(',') + 1)));
+    EXPECT_EQ(5, console.AcquireEngineState());
+    ASSERT_TRUE(farm.Send("engine-state 7"));
+    EXPECT_EQ("state 7", console.Next());
+  }
+  EXPECT_EQ(0, farm.Finish());
+  ProgramRun refused = RunProgram("\"" + ProgramBesideThisOne("agentfarm.exe") + "\" --servers 0");
+  EXPECT_EQ(2, refused.exitCode) << refused.output;
+  EXPECT_NE(std::string::npos, refused.output.find("usage: agentfarm --servers N")) << refused.output;
 }
 
 }  // namespace

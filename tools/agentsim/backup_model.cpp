@@ -121,6 +121,11 @@ void BackupModel::SetAutoLogBackup(int32_t value) {
   autoLogBackup_ = value;
 }
 
+size_t BackupModel::HistoryCount() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return history_.size();
+}
+
 int32_t BackupModel::AutoLogBackup() {
   std::lock_guard<std::mutex> lock(mutex_);
   return autoLogBackup_;

@@ -34,6 +34,7 @@ class BackupModel {
   void SetQueue(const std::vector<QueueEntry>& queue);
   std::vector<QueueEntry> Queue();
   void SetHistory(const std::vector<HistoryEntry>& history);
+  size_t HistoryCount();
   // A status other than 0 refuses 1122 and 1132 with it.
   void RefuseLists(int status);
   void SetContinuousBackup(int32_t running);

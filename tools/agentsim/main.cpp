@@ -2,53 +2,21 @@
 // server, changed by a script given on the command line and by script lines
 // typed on standard input; or, with --echo, a bare peer that echoes every
 // request. `agentsim --help` prints the options; README describes the rest.
-#include <cstdio>
-#include <fstream>
-#include <iostream>
 #include <algorithm>
+#include <cstdio>
+#include <iostream>
 #include <memory>
-#include <sstream>
 #include <string>
 
 #include "options.h"
+#include "program_io.h"
 #include "sample_server.h"
 #include "script_runner.h"
 #include "secret_input.h"
 #include "simulator.h"
-
-namespace {
+#include "state_report.h"
 
 using namespace agentsim;
-
-bool ReadScript(const std::string& path, std::vector<Step>* steps) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) {
-    std::cerr << "agentsim: the script " << path << " cannot be read\n";
-    return false;
-  }
-  std::ostringstream text;
-  text << file.rdbuf();
-  std::string error;
-  if (ParseScript(text.str(), true, steps, &error)) return true;
-  std::cerr << "agentsim: " << path << ", " << error << "\n";
-  return false;
-}
-
-// Runs each line of standard input as a script line until the input ends.
-void RunInput(ScriptRunner& runner) {
-  std::string line;
-  while (std::getline(std::cin, line)) {
-    std::vector<Step> steps;
-    std::string error;
-    if (!ParseScriptLine(line, &steps, &error)) {
-      std::cerr << "agentsim: input: " << error << "\n";
-      continue;
-    }
-    for (const Step& step : steps) runner.RunNow(step);
-  }
-}
-
-}  // namespace
 
 int main(int argc, char** argv) {
   Options options;
@@ -80,7 +48,12 @@ int main(int argc, char** argv) {
   fflush(stdout);
   if (options.heartbeatSeconds > 0) simulator.StartHeartbeats(SampleServer::kPushName, options.heartbeatSeconds);
   runner.Start();
-  RunInput(runner);
+  RunInput([&runner](const Step& step) { runner.RunNow(step); },
+           [&server] {
+             if (!server) return;
+             printf("%s\n", StateReport(*server).c_str());
+             fflush(stdout);
+           });
   runner.Stop();
   simulator.Stop();
   return kExitDone;

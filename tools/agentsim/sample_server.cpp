@@ -1,5 +1,7 @@
 #include "sample_server.h"
 
+#include "sample_reports.h"
+
 namespace agentsim {
 
 namespace {
@@ -43,6 +45,7 @@ SampleServer::SampleServer(Simulator& simulator, const std::string& user, const 
   resources_.SetDrives({{"C:", "", 4000000, 1500000}, {"E:", "", 80000, 20}, {"", "\\\\fileserver\\dbspaces", 9000000, 7000000}});
   resources_.SetDatabases({{"payroll", ""}, {"stock", ""}, {"orders", ""}});
   reports_.SetMirrorStatus(1);
+  SetSampleReports(reports_);
   storage_.SetSpaces(StorageModel::SampleSpaces());
   FillBackup(backup_);
 }

@@ -28,6 +28,7 @@ class SampleServer {
 
   ServicesModel& Services() { return services_; }
   BackupModel& Backup() { return backup_; }
+  StorageModel& Storage() { return storage_; }
 
  private:
   ServicesModel services_;

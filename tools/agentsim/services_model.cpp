@@ -88,6 +88,7 @@ void ServicesModel::InstallListHandlers() {
   sim_.Handle(1039, [this](const Request& request) {
     std::lock_guard<std::mutex> lock(mutex_);
     lastSetupChange_ = request.payload;
+    ApplySetupChange(request.payload);
     return Reply::Status(0);
   });
   sim_.Handle(1048, [this](const Request& request) {
@@ -103,6 +104,11 @@ void ServicesModel::SetUsers(const std::vector<std::string>& users, bool push) {
     users_ = users;
   }
   if (push) sim_.Push(1011, server_, Ints({0}) + UsersPayload());
+}
+
+std::vector<std::string> ServicesModel::Users() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return users_;
 }
 
 std::string ServicesModel::UsersPayload() {
@@ -205,6 +211,11 @@ void ServicesModel::SetSetups(const std::vector<SetupEntry>& setups) {
 std::string ServicesModel::LastSetupChange() {
   std::lock_guard<std::mutex> lock(mutex_);
   return lastSetupChange_;
+}
+
+std::vector<ServicesModel::SetupEntry> ServicesModel::Setups() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return setups_;
 }
 
 std::string ServicesModel::SetupsPayload() {

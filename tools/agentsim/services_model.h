@@ -41,6 +41,7 @@ class ServicesModel {
 
   // Connected users; a change pushes 1011 when asked to.
   void SetUsers(const std::vector<std::string>& users, bool push);
+  std::vector<std::string> Users();
 
   struct SessionEntry {
     int32_t id;
@@ -81,6 +82,7 @@ class ServicesModel {
   void SetSetups(const std::vector<SetupEntry>& setups);
   // The payload of the last setup change (1039).
   std::string LastSetupChange();
+  std::vector<SetupEntry> Setups();
 
  private:
   struct Holder {
@@ -95,6 +97,10 @@ class ServicesModel {
   std::string AlertRecord(const AlertEntry& alert);
   std::string AlertsPayload();
   std::string SetupsPayload();
+  // Under the mutex: a change (1039) takes the place of the setup of its
+  // alert type, as a server applies it. A change of a type the model does not
+  // have, or one shorter than what it announces, changes nothing.
+  void ApplySetupChange(const std::string& payload);
 
   Simulator& sim_;
   std::string server_;

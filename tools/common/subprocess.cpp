@@ -18,7 +18,8 @@ HANDLE InheritableCopy(DWORD which) {
 }
 
 // Creates the process with the standard handles of startup, letting it inherit
-// those and nothing else.
+// those and nothing else. It gets no console window: its output is the pipes,
+// and a windowed program that starts it has no console it could share.
 bool CreateWithOnlyItsHandles(std::string commandLine, STARTUPINFOA startup, PROCESS_INFORMATION* process) {
   HANDLE inherited[3] = {startup.hStdInput, startup.hStdOutput, startup.hStdError};
   const DWORD count = startup.hStdError == startup.hStdOutput ? 2 : 3;
@@ -33,8 +34,8 @@ bool CreateWithOnlyItsHandles(std::string commandLine, STARTUPINFOA startup, PRO
   const bool started =
       UpdateProcThreadAttribute(extended.lpAttributeList, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, inherited,
                                 count * sizeof(HANDLE), nullptr, nullptr) &&
-      CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT, nullptr,
-                     nullptr, &extended.StartupInfo, process);
+      CreateProcessA(nullptr, &commandLine[0], nullptr, nullptr, TRUE, EXTENDED_STARTUPINFO_PRESENT | CREATE_NO_WINDOW,
+                     nullptr, nullptr, &extended.StartupInfo, process);
   DeleteProcThreadAttributeList(extended.lpAttributeList);
   return started;
 }
@@ -159,6 +160,24 @@ bool SimulatorProcess::ReadListeningLine(DWORD timeoutMs) {
     if (found != std::string::npos && output_.find('\n', found) != std::string::npos) {
       port_ = std::atoi(output_.c_str() + found + std::strlen(kListening));
       return port_ > 0;
+    }
+    const ULONGLONG now = GetTickCount64();
+    if (now > deadline) return false;
+    if (child_.Read(&output_, static_cast<DWORD>(deadline - now)) < 0) return false;  // it ended
+  }
+}
+
+bool SimulatorProcess::ReadLine(const std::string& prefix, std::string* rest, DWORD timeoutMs) {
+  const ULONGLONG deadline = GetTickCount64() + timeoutMs;
+  for (;;) {
+    size_t end;
+    while ((end = output_.find('\n', readTo_)) != std::string::npos) {
+      std::string line = output_.substr(readTo_, end - readTo_);
+      readTo_ = end + 1;
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      if (line.compare(0, prefix.size(), prefix) != 0) continue;
+      *rest = line.substr(prefix.size());
+      return true;
     }
     const ULONGLONG now = GetTickCount64();
     if (now > deadline) return false;

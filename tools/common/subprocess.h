@@ -62,6 +62,10 @@ class SimulatorProcess {
   const std::string& Output() const { return output_; }
   // Sends one line to its input (a script line it runs at once).
   bool Send(const std::string& line);
+  // Waits for the next line it prints that begins with prefix (lines before it
+  // are passed over) and gives the rest of that line; false when none came
+  // within timeoutMs or the program ended.
+  bool ReadLine(const std::string& prefix, std::string* rest, DWORD timeoutMs);
   // Closes its input and waits for it to end: its exit code, or -1 when it had
   // to be ended after timeoutMs.
   int Finish(DWORD timeoutMs = 30000) { return child_.Finish(timeoutMs); }
@@ -72,6 +76,7 @@ class SimulatorProcess {
   ChildProcess child_;
   int port_ = 0;
   std::string output_;
+  size_t readTo_ = 0;  // output_ up to here has been read as lines
 };
 
 // The full path of a program in the folder of the running one.

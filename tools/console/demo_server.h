@@ -5,12 +5,13 @@
 #pragma once
 #include <string>
 
+#include "registered_servers.h"
 #include "subprocess.h"
 
 class DemoServer {
  public:
   DemoServer(std::string serverName, std::string user);
-  ~DemoServer();
+  ~DemoServer() = default;
   DemoServer(const DemoServer&) = delete;
   DemoServer& operator=(const DemoServer&) = delete;
 
@@ -29,6 +30,6 @@ class DemoServer {
   std::string host_ = "127.0.0.1";
   std::string user_;
   SimulatorProcess process_;
-  bool registered_ = false;
-  bool loginSaved_ = false;
+  DirectoryEntries entries_;
+  SavedLogin login_;  // members go in reverse order: the login, the entry, the process
 };

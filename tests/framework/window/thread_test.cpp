@@ -218,4 +218,16 @@ TEST(Application, IsTheThreadObjectOfItsThreadAndOffersHelpWhenTheMainWindowHand
   EXPECT_EQ(nullptr, AfxGetThread());
 }
 
+// A console's thread goes on taking messages after its main window has gone
+// (posted notifications, timers of other windows): they pass the thread's
+// pre-translation as any other.
+TEST(Application, PreTranslatesAMessageWhenItHasNoMainWindow) {
+  CWinApp app("Test application");
+  CWnd window;
+  ASSERT_TRUE(window.CreateEx(0, nullptr, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
+  app.m_pMainWnd = nullptr;
+  MSG msg = {window.m_hWnd, WM_APP, 0, 0, 0, {0, 0}};
+  EXPECT_FALSE(app.PreTranslateMessage(&msg));
+}
+
 }  // namespace
