@@ -9,6 +9,7 @@
 #include "agent/core/process_objects.h"
 #include "agent/core/status_codes.h"
 #include "agent/core/transport.h"
+#include "agent/core/update_threads.h"
 #include "agent/res/admagent_ids.h"
 
 namespace {
@@ -134,8 +135,11 @@ int cfConnectToServer(const char* name, int* status, int mode) {
     Disconnect(name, &ignored);
     return -1;
   }
-  CSingleLock listed(agent->connections.Mutex());
-  connection->setUp = 1;
+  {
+    CSingleLock listed(agent->connections.Mutex());
+    connection->setUp = 1;
+  }
+  WakeUpdateReceiver();  // its receiving starts now, not at the next tick
   return 0;
 }
 

@@ -343,6 +343,12 @@ int ServerConnection::TransactHeld(int code, const void* payload, int length, ch
   return replyStatus == 0 ? 0 : -1;
 }
 
+bool ServerConnection::RequestInFlight() {
+  if (!TryEnterCriticalSection(requestLock.Get())) return true;
+  requestLock.Unlock();
+  return false;
+}
+
 int ServerConnection::Close() {
   broken = 1;
   if (requestSocket != INVALID_SOCKET) shutdown(requestSocket, SD_BOTH);

@@ -61,6 +61,9 @@ class AGENT_API ServerConnection : public CObject {
   // Transact running on another thread keeps the request socket (shut down)
   // until it ends, and closes it then; the destructor closes one still open.
   int Close();
+  // True while a request on this connection waits for its reply (on another
+  // thread).
+  bool RequestInFlight();
   // True once the request stream may be out of step (a reply that did not come
   // whole in time, a hang-up, a false length): requests then fail at once.
   bool OutOfStep() const { return broken != 0; }

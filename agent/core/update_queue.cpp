@@ -13,10 +13,19 @@ UpdateQueue::~UpdateQueue() {
   if (eventCreated) CloseHandle(event);
 }
 
-void UpdateQueue::Put(AsyncUpdate* update) {
-  CSingleLock guard(lock);
-  bool wasEmpty = updates.empty();
-  updates.push_back(update);
+void UpdateQueue::Put(AsyncUpdate* update) { Put(&update, 1); }
+
+void UpdateQueue::Put(AsyncUpdate* const* added, int count) {
+  if (count <= 0) return;
+  bool wasEmpty = false;
+  {
+    CSingleLock guard(lock);
+    wasEmpty = updates.empty();
+    updates.insert(updates.end(), added, added + count);
+  }
+  // Signalled once the lock is left: the dispatcher it wakes takes the lock
+  // at once, and under Wine waiting for a held critical section costs two
+  // round trips through the Wine server.
   if (wasEmpty && eventCreated) SetEvent(event);  // a failure to signal is ignored
 }
 

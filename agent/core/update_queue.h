@@ -22,6 +22,8 @@ class AGENT_API UpdateQueue {
   // when the queue was empty: the dispatcher empties the queue after each
   // wake-up, so a queue that already held updates has a wake-up pending.
   void Put(AsyncUpdate* update);
+  // Appends count updates in their order, with one signal at most.
+  void Put(AsyncUpdate* const* updates, int count);
   // The oldest update, handed to the caller; null when the queue is empty.
   AsyncUpdate* Get();
   // Signalled when updates arrive; null when it could not be created.

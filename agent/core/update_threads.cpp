@@ -18,7 +18,7 @@ bool Launch(LPTHREAD_START_ROUTINE procedure) {
 
 int StartUpdateThreads() {
   g_started = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (!g_started || !Launch(UpdateReceiver)) return IDS_NO_MEMORY_RECEIVER;
+  if (!g_started || !CreateReceiverPort() || !Launch(UpdateReceiver)) return IDS_NO_MEMORY_RECEIVER;
   if (!Launch(UpdateDispatcher)) return IDS_NO_MEMORY_DISPATCHER;
   return 0;
 }
@@ -28,6 +28,7 @@ void ReleaseUpdateThreads() { SetEvent(g_started); }
 void StopUpdateThreads() {
   InterlockedExchange(&g_stopping, 1);
   SetEvent(g_started);
+  WakeUpdateReceiver();
 }
 
 bool AwaitUpdateStart() {

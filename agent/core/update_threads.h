@@ -1,5 +1,5 @@
 // The two threads of the update channel. The receiver reads every update
-// connection, keeps the heartbeat watchdog and queues the pushed messages; the
+// connection (through its completion port), keeps the heartbeat watchdog and queues the pushed messages; the
 // dispatcher takes them from the queue and routes each to its server.
 #pragma once
 #include <windows.h>
@@ -16,6 +16,13 @@ int StartUpdateThreads();
 void ReleaseUpdateThreads();
 // Shut-down: the threads stop using the process objects and end.
 void StopUpdateThreads();
+
+// The receiver's completion port, made by StartUpdateThreads; false when it
+// cannot be.
+bool CreateReceiverPort();
+// Wakes the receiver at once, e.g. for a connection whose set-up has just
+// succeeded, so that its receiving starts without waiting for the tick.
+AGENT_API void WakeUpdateReceiver();
 
 // The thread procedures (no argument).
 DWORD WINAPI UpdateReceiver(LPVOID);

@@ -1,6 +1,6 @@
 // Winsock for the agent and its peers: one place that sizes the socket sets
-// before the header is read, so that the receiver can wait on every update
-// socket of the process at once.
+// before the header is read, alike in every module (the receiver needs no set:
+// it waits on its completion port).
 #pragma once
 #ifndef FD_SETSIZE
 #define FD_SETSIZE 512

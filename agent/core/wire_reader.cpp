@@ -3,8 +3,17 @@
 #include <cstring>
 #include <new>
 
+MessageReader::MessageReader(int maxLength, int inboxBytes)
+    : maxLength(maxLength), inbox(new (std::nothrow) char[inboxBytes > 0 ? inboxBytes : kDefaultInboxSize]),
+      inboxSize(!inbox ? 0 : inboxBytes > 0 ? inboxBytes : kDefaultInboxSize), refused(!inbox) {}
+
+MessageReader::~MessageReader() {
+  delete[] message;
+  delete[] inbox;
+}
+
 bool MessageReader::ReceivesDirectly() const {
-  return message && inStart == inEnd && length - payloadHave >= kInboxSize;
+  return message && inStart == inEnd && length - payloadHave >= inboxSize;
 }
 
 char* MessageReader::Space() {
@@ -12,7 +21,7 @@ char* MessageReader::Space() {
   lastSpaceDirect = ReceivesDirectly();
   if (lastSpaceDirect) return message + kHeaderSize + payloadHave;
   if (inStart == inEnd) inStart = inEnd = 0;
-  if (inEnd == kInboxSize && inStart > 0) {
+  if (inEnd == inboxSize && inStart > 0) {
     memmove(inbox, inbox + inStart, static_cast<size_t>(inEnd - inStart));
     inEnd -= inStart;
     inStart = 0;
@@ -23,7 +32,7 @@ char* MessageReader::Space() {
 int MessageReader::SpaceSize() const {
   if (refused) return 0;
   if (ReceivesDirectly()) return length - payloadHave;
-  int free = kInboxSize - inEnd;
+  int free = inboxSize - inEnd;
   return free > 0 ? free : inStart;  // Space() moves the held bytes to the front
 }
 
@@ -74,7 +83,7 @@ MessageReader::State MessageReader::Next(char** whole, int* total) {
 void MessageReader::Reset() {
   delete[] message;
   message = nullptr;
-  refused = false;
+  refused = inboxSize == 0;
   inStart = inEnd = 0;
   headerHave = 0;
   length = 0;

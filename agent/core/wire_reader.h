@@ -12,10 +12,15 @@ class MessageReader {
  public:
   enum class State { kNeedMore, kComplete, kBadLength };
 
+  static const int kDefaultInboxSize = 4096;
+
   // Messages whose payload length is negative or above maxLength are refused.
-  explicit MessageReader(int maxLength) : maxLength(maxLength) {}
+  // A larger inbox takes more messages per receive (a size below 1 is the
+  // default); one that cannot be allocated leaves the reader refusing, as
+  // after a false length.
+  explicit MessageReader(int maxLength, int inboxBytes = kDefaultInboxSize);
   void SetMaxLength(int max) { maxLength = max; }
-  ~MessageReader() { delete[] message; }
+  ~MessageReader();
   MessageReader(const MessageReader&) = delete;
   MessageReader& operator=(const MessageReader&) = delete;
 
@@ -36,13 +41,13 @@ class MessageReader {
   void Reset();
 
  private:
-  static const int kInboxSize = 4096;
   bool ReceivesDirectly() const;
   int TakeFromInbox(char* dest, int wanted);
 
   int maxLength;
-  bool refused = false;
-  char inbox[kInboxSize];
+  char* inbox;
+  int inboxSize;
+  bool refused;
   int inStart = 0;  // received bytes not yet taken: inbox[inStart, inEnd)
   int inEnd = 0;
   bool lastSpaceDirect = false;

@@ -11,6 +11,7 @@
 #include "agent/core/transport.h"
 #include "agent/core/update_codes.h"
 #include "agent/core/update_queue.h"
+#include "heap_usage.h"
 #include "log_tail.h"
 #include "update_fixture.h"
 
@@ -65,6 +66,29 @@ TEST(UpdateQueueTest, HandsOutInArrivalOrderAndSignalsWhenUpdatesArrive) {
     EXPECT_EQ(4, destroyed);
   }
   EXPECT_EQ(6, destroyed) << "the updates still queued go with the queue";
+}
+
+// What the receiver takes in one wake-up goes to the queue at once: in order,
+// after what waited already, with one signal when the queue was empty.
+TEST(UpdateQueueTest, UpdatesPutTogetherKeepTheirOrderAndSignalOnce) {
+  int destroyed = 0;
+  UpdateQueue queue;
+  AsyncUpdate* first[] = {new CountedUpdate(1, &destroyed), new CountedUpdate(2, &destroyed)};
+  queue.Put(first, 2);
+  EXPECT_EQ(static_cast<DWORD>(WAIT_OBJECT_0), WaitForSingleObject(queue.Event(), 0));
+  AsyncUpdate* second[] = {new CountedUpdate(3, &destroyed), new CountedUpdate(4, &destroyed)};
+  queue.Put(second, 2);
+  queue.Put(second, 0);
+  EXPECT_EQ(static_cast<DWORD>(WAIT_TIMEOUT), WaitForSingleObject(queue.Event(), 0)) << "the queue held updates";
+  EXPECT_EQ(4, queue.Count());
+  for (int code : {1, 2, 3, 4}) {
+    AsyncUpdate* update = queue.Get();
+    ASSERT_NE(nullptr, update);
+    EXPECT_EQ(code, CodeOf(update));
+    delete update;
+  }
+  EXPECT_EQ(nullptr, queue.Get());
+  EXPECT_EQ(4, destroyed);
 }
 
 TEST(UpdateRouteTest, EveryPushedCodeHasItsRoute) {
@@ -247,6 +271,59 @@ TEST_F(UpdateChannelTest, ACallInProgressKeepsItsServerWhileAGoingAwayDisconnect
   // The call ended cleanly on its pinned server: an answer, or a failure with
   // its status when the connection closed first.
   EXPECT_TRUE(result == 0 || (result == -1 && status != 0)) << result << " " << status;
+}
+
+// A connection closed while its receive is in flight is let go once that
+// receive comes back cancelled: connecting and disconnecting again and again
+// leaves nothing behind, each connection's pushes reach its own server, and
+// another server's pushes keep coming in order meanwhile.
+TEST_F(UpdateChannelTest, ConnectionsClosedWhileTheirReceivesAreInFlightAreLetGo) {
+  agentsim::Simulator other;
+  ASSERT_TRUE(other.Start());
+  const std::string otherName = "update_other";
+  Register(otherName, "127.0.0.1", std::to_string(other.Port()));
+  struct Cleanup {
+    const std::string& name;
+    ~Cleanup() {
+      DisconnectAll(name);
+      VdrlRegSqlHostsRemove(nullptr, name.c_str());
+    }
+  } cleanup{otherName};
+  int status = 0;
+  ASSERT_EQ(0, cfConnectToServer(otherName.c_str(), &status, 1)) << status;
+  ASSERT_TRUE(other.WaitForSessions(1, 10000));
+  const int kWarmUp = 5;
+  const int kRounds = 20;
+  auto round = [&](int i) {
+    Connect();
+    ASSERT_TRUE(sim_.Push(1011, name_, "mine" + std::to_string(i)));
+    ASSERT_TRUE(other.Push(1011, otherName, "other" + std::to_string(i)));
+    ASSERT_TRUE(WaitDispatched(2 * static_cast<size_t>(i + 1)));
+    ASSERT_EQ(0, cfDisconnectFromServer(name_.c_str(), &status)) << status;
+  };
+  for (int i = 0; i < kWarmUp; ++i) round(i);
+  size_t before = HeapBytesInUse();
+  for (int i = kWarmUp; i < kWarmUp + kRounds; ++i) round(i);
+  // A connection's receive state holds an inbox of 32 KiB: 20 left behind
+  // would hold 640 KiB.
+  size_t limit = before + kRounds * 32768 / 4;
+  EXPECT_TRUE(Eventually([&] { return HeapBytesInUse() < limit; })) << before << " -> " << HeapBytesInUse();
+  int mine = 0;
+  int others = 0;
+  for (const Dispatched& d : DispatchedSoFar()) {
+    EXPECT_TRUE(d.routed) << d.payload;
+    if (d.payload.compare(0, 4, "mine") == 0) {
+      EXPECT_EQ(name_, d.serverName);
+      ++mine;
+    } else {
+      EXPECT_EQ(otherName, d.serverName);
+      EXPECT_EQ("other" + std::to_string(others), d.payload) << "in order";
+      ++others;
+    }
+  }
+  EXPECT_EQ(kWarmUp + kRounds, mine);
+  EXPECT_EQ(kWarmUp + kRounds, others);
+  EXPECT_TRUE(IsConnected(otherName));
 }
 
 // More servers than a socket set holds by default (64): every update connection

@@ -245,6 +245,25 @@ std::string Message(int code, const std::string& payload) {
   return bytes;
 }
 
+// The receiver's reader has a larger inbox: messages shorter and longer than
+// it, and a stream that fills it many times over, come out whole and in order.
+TEST(MessageReaderStream, AnInboxOfAnySizeCutsTheSameMessages) {
+  std::vector<std::string> expected;
+  for (int i = 0; i < 3000; ++i) expected.push_back(Message(i, std::string(static_cast<size_t>(i % 7), 'p')));
+  expected.push_back(Message(9, std::string(40000, 'b')));  // longer than the largest inbox here
+  expected.push_back(Message(10, "after"));
+  std::string stream;
+  for (const std::string& m : expected) stream += m;
+  for (int inbox : {1, 64, 4096, 32768, 0}) {
+    for (size_t piece : {size_t{7}, size_t{32768}, stream.size()}) {
+      MessageReader reader(1 << 20, inbox);
+      Fed fed = FeedInPieces(reader, stream, piece);
+      EXPECT_EQ(expected, fed.messages) << "inbox " << inbox << ", pieces of " << piece;
+      EXPECT_FALSE(reader.Partial()) << inbox << " " << piece;
+    }
+  }
+}
+
 TEST(MessageReaderStream, CutsMessagesOutOfAnySegments) {
   std::string big(10000, 'b');  // longer than the inbox: received straight into its buffer
   std::vector<std::string> expected = {Message(1, ""), Message(2, "abc"), Message(3, big), Message(4, "z")};
