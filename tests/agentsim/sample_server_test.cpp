@@ -149,6 +149,7 @@ TEST(ScriptOnTheSampleServer, OpeningStepsComeFirstAndEachAwaitWaitsForOneMoreAn
 TEST(ScriptOnTheSampleServer, RepeatRunsTheScriptAgainForTheNextAwaitedRequest) {
   ScriptedServer server(
       "await-request 1000\n"
+      "wait 0.3\n"  // the answer must reach the console before the pushes
       "engine-state 3\n"
       "wait 0.2\n"
       "engine-state 4\n"
