@@ -80,8 +80,6 @@ class AGENT_API ServerConnection : public CObject {
   unsigned receiverTag;  // the receiver's mark of this object; 0 until it first polls it
   int updateClosed;      // the update connection hung up or broke: no longer polled
   ULONGLONG heardAt;     // when the last heartbeat was read (or the receiver first saw it)
-  // The reader of the update socket, fed by the receiver thread.
-  MessageReader& UpdateReader() { return updateReader; }
 
  private:
   int ReadMessageWithin(SOCKET socket, char** message, int* total, int* status, int logNumber, ULONGLONG deadline);
@@ -94,7 +92,7 @@ class AGENT_API ServerConnection : public CObject {
 
   const unsigned serial;
   MessageReader requestReader;  // bytes received on each socket, cut into messages
-  MessageReader updateReader;
+  MessageReader updateReader;   // (ReadMessage's; the receiver thread keeps a reader of its own)
   CCriticalSectionLock requestLock;  // held from a request's send to the end of its reply
   DWORD receiveLimitSet;             // the receive time-out the request socket has (0: none)
   volatile LONG broken;  // the request stream may be out of step: requests fail at once
