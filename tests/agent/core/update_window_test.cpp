@@ -182,7 +182,9 @@ TEST_F(UpdateWindowTest, APushForAServerDisconnectedMeanwhileIsDestroyedWithoutE
     ASSERT_TRUE(sim_.Push(1011, name_, "first"));
     ASSERT_TRUE(sim_.GoAway(name_));
     // The dispatcher holds the first update; the going-away waits in the queue.
-    ASSERT_TRUE(Eventually([&] { return TheUpdateQueue()->Count() == 1; }));
+    ASSERT_TRUE(Eventually([&] {
+      return TheUpdateQueue()->Count() == 1 && TheUpdateQueue()->Holds(name_.c_str(), kPushGoingAway);
+    }));
     int status = 0;
     ASSERT_EQ(0, cfDisconnectFromServer(name_.c_str(), &status));
   }
@@ -292,7 +294,9 @@ TEST_F(ReconnectedServerTest, AGoingAwayOfTheEarlierConnectionStillQueued) {
   ReconnectWhile([&] {
     ASSERT_TRUE(sim_.Push(1011, name_, "first"));  // the dispatcher takes it and waits for the table
     ASSERT_TRUE(sim_.GoAway(name_));
-    ASSERT_TRUE(Eventually([&] { return TheUpdateQueue()->Count() == 1; }));
+    ASSERT_TRUE(Eventually([&] {
+      return TheUpdateQueue()->Count() == 1 && TheUpdateQueue()->Holds(name_.c_str(), kPushGoingAway);
+    }));
   });
   ExpectTheNewConnectionKept(window);
 }
