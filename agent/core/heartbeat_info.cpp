@@ -5,6 +5,7 @@
 #include "agent/core/process_objects.h"
 #include "agent/core/server_table.h"
 #include "agent/core/transport.h"
+#include "agent/core/update_threads.h"
 
 namespace {
 
@@ -18,13 +19,13 @@ int cfGetHeartbeat(const char* name, int* intervalSeconds, int* sinceMs, int* st
   ServerPin server = FindServer(name, status ? status : &local);
   if (!server) return -1;
   ClientAgent* agent = TheAgent();
-  // The receiver thread keeps these fields under the connection list's lock.
-  CSingleLock guard(agent->connections.Mutex());
+  CSingleLock listed(agent->connections.Mutex());
   const ServerConnection& connection = *server->connection;
+  CSingleLock guard(ReceiveLockOf(connection));
   int interval = connection.heartbeatInterval;
   ULONGLONG now = GetTickCount64();
-  // Measured to the moment once the receiver has started timing the connection.
-  ULONGLONG since = connection.receiverTag != 0 && now > connection.heardAt ? now - connection.heardAt
+  // Measured to the moment once a receiver has started timing the connection.
+  ULONGLONG since = connection.watched && now > connection.heardAt ? now - connection.heardAt
                                                                             : static_cast<ULONGLONG>(connection.sinceHeartbeat);
   if (intervalSeconds) *intervalSeconds = interval == kNoHeartbeatYet ? 0 : interval;
   if (sinceMs) *sinceMs = since > 0x7fffffff ? 0x7fffffff : static_cast<int>(since);

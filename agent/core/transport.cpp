@@ -7,6 +7,7 @@
 #include "agent/core/client_log.h"
 #include "agent/core/directory.h"
 #include "agent/core/status_codes.h"
+#include "agent/core/update_threads.h"
 #include "agent/core/wire.h"
 #include "agent/res/admagent_ids.h"
 
@@ -195,11 +196,12 @@ ServerConnection::ServerConnection(const char* name)
     : updateSocket(0),
       winsockReady(0),
       requestSocket(INVALID_SOCKET),
-      heartbeatInterval(999999),
-      sinceHeartbeat(0),
       limits(ReadTransportLimits()),
       setUp(0),
-      receiverTag(0),
+      watched(0),
+      watch(nullptr),
+      heartbeatInterval(999999),
+      sinceHeartbeat(0),
       updateClosed(0),
       heardAt(0),
       serial(static_cast<unsigned>(InterlockedIncrement(&g_lastSerial))),
@@ -215,6 +217,7 @@ ServerConnection::ServerConnection(const char* name)
 }
 
 ServerConnection::~ServerConnection() {
+  CloseUpdateSocket(*this);    // a receiver thread must not read into this object any more
   CloseSocket(requestSocket);  // left open by a Close while a request was in flight
   if (winsockReady) WSACleanup();
   InterlockedDecrement(&g_liveConnections);
@@ -352,11 +355,7 @@ bool ServerConnection::RequestInFlight() {
 int ServerConnection::Close() {
   broken = 1;
   if (requestSocket != INVALID_SOCKET) shutdown(requestSocket, SD_BOTH);
-  if (updateSocket != 0 && updateSocket != INVALID_SOCKET) {
-    shutdown(updateSocket, SD_BOTH);
-    closesocket(updateSocket);
-  }
-  updateSocket = 0;
+  CloseUpdateSocket(*this);
   updateReader.Reset();
   // A Transact in flight on another thread keeps the request socket (under
   // Wine shutting it down does not wake its receive, which may wait for the

@@ -29,6 +29,8 @@ AGENT_EXPORT TransportLimits ReadTransportLimits();
 // and log line 60024.
 AGENT_EXPORT int WaitReady(SOCKET socket, int direction, int* status, DWORD timeoutMs = 0);
 
+struct UpdateWatch;
+
 class AGENT_API ServerConnection : public CObject {
  public:
   // Starts this object's use of Winsock (version 1.1), reads the limits; the name
@@ -72,14 +74,17 @@ class AGENT_API ServerConnection : public CObject {
   char serverName[19];    // goes into the header of every request
   int winsockReady;       // 1 when this object's Winsock start-up succeeded
   SOCKET requestSocket;   // opened by Connect
+  TransportLimits limits;
+  // Under the connection list's lock.
+  int setUp;    // 1 once its connection set-up has succeeded: only then is it read
+  int watched;  // 1 once a receiver thread reads its update socket
+  // Kept by the update receiver threads under the connection's receive lock
+  // (ReceiveLockOf), which also guards the closing of the update socket.
+  UpdateWatch* watch;     // the receive in flight on the update socket; null when none
   int heartbeatInterval;  // seconds; 999999 until the first heartbeat
   int sinceHeartbeat;     // milliseconds since the last heartbeat
-  TransportLimits limits;
-  // Kept by the update receiver thread, under the connection list's lock.
-  int setUp;             // 1 once its connection set-up has succeeded: only then is it polled
-  unsigned receiverTag;  // the receiver's mark of this object; 0 until it first polls it
-  int updateClosed;      // the update connection hung up or broke: no longer polled
-  ULONGLONG heardAt;     // when the last heartbeat was read (or the receiver first saw it)
+  int updateClosed;       // the update connection hung up or broke: no longer read
+  ULONGLONG heardAt;      // when the last heartbeat was read (or a receiver first saw it)
 
  private:
   int ReadMessageWithin(SOCKET socket, char** message, int* total, int* status, int logNumber, ULONGLONG deadline);

@@ -1,15 +1,20 @@
-// The receiver thread. Every update socket has one overlapped receive in
-// flight on the receiver's completion port, so that one wait covers every
+// The receiver threads. Every update socket has one overlapped receive in
+// flight on the receivers' completion port, so that a wait covers every
 // socket however many there are, and a receive that completes has already
 // brought its bytes (under Wine a wait on a set of sockets costs in
 // proportion to the set, and a wait followed by a receive costs two round
-// trips through the Wine server). Each wake-up takes every completion that
-// has come, takes out of the received bytes every whole message (heartbeats
-// are read here, anything else is queued for the dispatcher, all of one
-// wake-up at once) and starts the next receive of each socket. Once per
-// 200 ms tick the watchdog measures for each connection the time since its
-// last heartbeat. Servers found lost are disconnected after the connection
-// list's lock is left.
+// trips through the Wine server). Each wake-up of a receiver takes the
+// completions that have come, takes out of the received bytes every whole
+// message (heartbeats are read here, anything else is queued for the
+// dispatcher, all of one wake-up at once) and then starts the next receive of
+// each of those sockets: a socket's messages are queued before its next
+// bytes can be read, so they keep their order whichever receiver reads them.
+// A receiver works on a connection under that connection's receive lock
+// only, so that the receivers' round trips overlap. Once per 200 ms tick one
+// of them, under the connection list's lock, starts reading the connections
+// set up since and lets the watchdog measure for each connection the time
+// since its last heartbeat. Servers found lost are disconnected after every
+// lock is left.
 #include "agent/core/winsock.h"  // first: sizes the socket set
 
 #include <climits>
@@ -29,31 +34,68 @@
 #include "agent/core/wire.h"
 #include "agent/res/admagent_ids.h"
 
+// The receive in flight on one update socket and the reader it fills. It
+// lives apart from the connection: a connection that closes its update socket
+// lets go of it (under the receive lock), the close completes the receive with
+// an error, and only then is it deleted, so that no receive ever writes into
+// freed memory.
+struct UpdateWatch {
+  UpdateWatch(ServerConnection& owner, int inboxBytes)
+      : connection(&owner),
+        serial(owner.Serial()),
+        socket(owner.updateSocket),
+        reader(owner.limits.maxMessageLength, inboxBytes) {}
+  OVERLAPPED overlapped{};  // first: a completion's OVERLAPPED is its watch
+  ServerConnection* connection;  // null once the connection has let go of it
+  unsigned serial;               // the connection's: it names the receive lock
+  SOCKET socket;
+  MessageReader reader;
+};
+
 namespace {
 
-HANDLE g_port = nullptr;  // the receiver's completion port, made at start-up
+// The receive locks, chosen by a connection's serial. Allocated once and never
+// destroyed: a connection may be deleted after the library's statics are gone.
+const unsigned kReceiveLocks = 64;
+CCriticalSectionLock& ReceiveLock(unsigned serial) {
+  static CCriticalSectionLock* locks = new CCriticalSectionLock[kReceiveLocks];
+  return locks[serial % kReceiveLocks];
+}
+
+HANDLE g_port = nullptr;  // the receivers' completion port, made at start-up
 
 // What one receive of an update socket may bring: a burst of small messages
 // comes in few receives.
 const int kInboxBytes = 32768;
 
-// The receive in flight on one update socket and the reader it fills. The
-// receiver owns it apart from the connection: a disconnect closes the socket,
-// which completes the receive with an error, and only then is the watch
-// deleted, so that no receive ever writes into freed memory.
-struct Watch {
-  Watch(ServerConnection& connection)
-      : connection(&connection), socket(connection.updateSocket), tag(connection.receiverTag),
-        reader(connection.limits.maxMessageLength, kInboxBytes) {}
-  OVERLAPPED overlapped{};  // first: a completion's OVERLAPPED is its watch
-  ServerConnection* connection;
-  SOCKET socket;
-  unsigned tag;
-  MessageReader reader;
-};
-
 // Completions taken by one wait, at most.
 const ULONG kCompletionsPerWait = 64;
+
+// Set when a connection's set-up has succeeded: the next receiver to wake
+// starts reading it.
+volatile LONG g_newConnections = 0;
+
+// The start of the current tick, and the lock of the receiver running the
+// watchdog (one at a time).
+volatile LONGLONG g_tickStart = 0;
+CCriticalSectionLock& TickLock() {
+  static CCriticalSectionLock* lock = new CCriticalSectionLock;  // never destroyed, as the receive locks
+  return *lock;
+}
+
+ULONGLONG TickStart() { return static_cast<ULONGLONG>(InterlockedCompareExchange64(&g_tickStart, 0, 0)); }
+void SetTickStart(ULONGLONG start) { InterlockedExchange64(&g_tickStart, static_cast<LONGLONG>(start)); }
+
+// The errors of hang-ups met while a request was in flight, reported at the
+// next tick. Its lock is taken last, under any other.
+CCriticalSectionLock& HeldHangUpsLock() {
+  static CCriticalSectionLock* lock = new CCriticalSectionLock;
+  return *lock;
+}
+std::vector<long>& HeldHangUps() {
+  static std::vector<long>* errors = new std::vector<long>;
+  return *errors;
+}
 
 struct LostServer {
   char name[kNameWidth];
@@ -68,26 +110,32 @@ class Receiver {
  private:
   ULONG Wait(DWORD timeoutMs);
   void WatchNew(ConnectionList& list, HWND window);
-  bool StartReceive(Watch& watch);
-  void Complete(ConnectionList& list, const OVERLAPPED_ENTRY& entry, HWND window);
+  void Watch(ServerConnection& connection, HWND window);
+  bool StartReceive(UpdateWatch& watch);
+  void Complete(const OVERLAPPED_ENTRY& entry, HWND window);
+  bool Take(UpdateWatch& watch, DWORD received, HWND window);
   void ReceiveAgain(HWND window);
-  bool StillListed(ConnectionList& list, const Watch& watch);
-  bool TakeMessages(Watch& watch, HWND window);
+  bool TakeMessages(UpdateWatch& watch, HWND window);
   void Deliver(ServerConnection& connection, char* message, int total);
   void HandOver();
+  void TickIfDue(ConnectionList& list, bool drained, HWND window);
   void Tick(ConnectionList& list, ULONGLONG now, HWND window);
+  void Judge(ServerConnection& connection, ULONGLONG now, HWND window);
   void NoteLost(const ServerConnection& connection, HWND window);
   bool Noted(const ServerConnection& connection) const;
   void HangUp(ServerConnection& connection, long error, HWND window);
-  void ReportHeldHangUps();
 
   OVERLAPPED_ENTRY completions[kCompletionsPerWait];
-  std::vector<AsyncUpdate*> ready;  // the updates of this wake-up, for the queue
-  std::vector<Watch*> receiving;    // the watches whose next receive is to start
+  std::vector<AsyncUpdate*> ready;       // the updates of this wake-up, for the queue
+  std::vector<UpdateWatch*> receiving;   // the watches whose next receive is to start
   std::vector<LostServer> lost;
-  std::vector<long> heldHangUps;  // the errors of hang-ups met while a request was in flight
-  unsigned nextTag = 0;
 };
+
+// The connection lets go of its watch, and the watch of its connection.
+void Unlink(UpdateWatch& watch) {
+  if (watch.connection) watch.connection->watch = nullptr;
+  watch.connection = nullptr;
+}
 
 // Bytes wait unread on the connection's update socket: a receiver that was
 // held up (waiting for a lock, or announcing a lost server behind another
@@ -104,7 +152,7 @@ DWORD RemainingInTick(ULONGLONG tickStart) {
 
 // Winsock under Wine gives a thread an event of its own at its first
 // synchronous socket call (here the watchdog's first look for unread bytes)
-// and keeps it for the thread's life: the receiver makes such a call at its
+// and keeps it for the thread's life: each receiver makes such a call at its
 // start, so that the handle is there before any server is connected, not
 // first counted while servers are being lost.
 void TakeThreadsSocketEvent() {
@@ -116,32 +164,22 @@ void Receiver::Run() {
   TakeThreadsSocketEvent();
   ready.reserve(256);
   receiving.reserve(kCompletionsPerWait);
-  ULONGLONG tickStart = GetTickCount64();
   for (;;) {
     ClientAgent* agent = TheAgent();
     if (!agent || UpdateThreadsStopping()) return;
     ConnectionList& list = agent->connections;
     // No lock is held while waiting, so connecting and disconnecting never
-    // wait for the receiver's time-out.
-    ULONG count = Wait(RemainingInTick(tickStart));
+    // wait for a receiver's time-out.
+    ULONG count = Wait(RemainingInTick(TickStart()));
     HWND window = DisconnectWindow();
-    {
+    for (ULONG i = 0; i < count; ++i) Complete(completions[i], window);
+    HandOver();
+    ReceiveAgain(window);
+    if (InterlockedExchange(&g_newConnections, 0) != 0) {
       CSingleLock guard(list.Mutex());
-      for (ULONG i = 0; i < count; ++i) Complete(list, completions[i], window);
-      HandOver();
-      ReceiveAgain(window);
       WatchNew(list, window);
-      // Completions may still wait when the wait took all it could: their
-      // heartbeats are read before anyone is judged silent, unless the tick
-      // is late by a whole tick (a receiver that never catches up still
-      // keeps its watchdog).
-      ULONGLONG now = GetTickCount64();
-      bool drained = count < kCompletionsPerWait;
-      if (now - tickStart >= (drained ? kUpdateTickMs : 2 * kUpdateTickMs)) {
-        Tick(list, now, window);
-        tickStart = now;
-      }
     }
+    TickIfDue(list, count < kCompletionsPerWait, window);
     for (const LostServer& server : lost) AnnounceLostServer(server.name, server.connection, server.window);
     lost.clear();
   }
@@ -161,29 +199,35 @@ ULONG Receiver::Wait(DWORD timeoutMs) {
 
 // Connections whose set-up has succeeded since: their receives start. One
 // whose set-up runs is not read yet: what its Server Agent sends meanwhile
-// waits, and a failing set-up is its own one failure.
+// waits, and a failing set-up is its own one failure. Under the list's lock.
 void Receiver::WatchNew(ConnectionList& list, HWND window) {
   for (int i = 0, count = list.GetSize(); i < count; ++i) {
     ServerConnection& connection = *list.GetAt(i);
-    if (connection.receiverTag != 0 || !connection.setUp || connection.updateClosed ||
-        connection.updateSocket == 0 || connection.updateSocket == INVALID_SOCKET)
-      continue;
-    if (++nextTag == 0) ++nextTag;  // 0 means "not seen yet"
-    connection.receiverTag = nextTag;
-    connection.heardAt = GetTickCount64() - static_cast<DWORD>(connection.sinceHeartbeat);
-    Watch* watch = new (std::nothrow) Watch(connection);
-    bool started = watch && CreateIoCompletionPort(reinterpret_cast<HANDLE>(watch->socket), g_port, 0, 0) &&
-                   StartReceive(*watch);
-    if (!started) {
-      HangUp(connection, watch ? WSAGetLastError() : WSAENOBUFS, window);
-      delete watch;
-    }
+    if (!connection.watched && connection.setUp) Watch(connection, window);
+  }
+}
+
+void Receiver::Watch(ServerConnection& connection, HWND window) {
+  connection.watched = 1;
+  CSingleLock guard(ReceiveLockOf(connection));
+  if (connection.updateClosed || connection.updateSocket == 0 || connection.updateSocket == INVALID_SOCKET) return;
+  connection.heardAt = GetTickCount64() - static_cast<DWORD>(connection.sinceHeartbeat);
+  UpdateWatch* watch = new (std::nothrow) UpdateWatch(connection, kInboxBytes);
+  if (!watch) {
+    HangUp(connection, WSAENOBUFS, window);
+    return;
+  }
+  connection.watch = watch;
+  if (!CreateIoCompletionPort(reinterpret_cast<HANDLE>(watch->socket), g_port, 0, 0) || !StartReceive(*watch)) {
+    HangUp(connection, WSAGetLastError(), window);
+    Unlink(*watch);
+    delete watch;
   }
 }
 
 // A receive into the reader's space; its completion comes to the port also
 // when it has finished at once.
-bool Receiver::StartReceive(Watch& watch) {
+bool Receiver::StartReceive(UpdateWatch& watch) {
   watch.overlapped = OVERLAPPED{};
   WSABUF buffer{static_cast<u_long>(watch.reader.SpaceSize()), watch.reader.Space()};
   DWORD received = 0;
@@ -195,56 +239,60 @@ bool Receiver::StartReceive(Watch& watch) {
 // One receive has finished: its bytes are taken into messages, and the watch
 // waits for its next receive, unless the connection is gone, hung up or out
 // of step.
-void Receiver::Complete(ConnectionList& list, const OVERLAPPED_ENTRY& entry, HWND window) {
-  Watch* watch = reinterpret_cast<Watch*>(entry.lpOverlapped);
+void Receiver::Complete(const OVERLAPPED_ENTRY& entry, HWND window) {
+  UpdateWatch* watch = reinterpret_cast<UpdateWatch*>(entry.lpOverlapped);
   if (!watch) return;  // a wake-up
-  if (!StillListed(list, *watch)) {
-    delete watch;  // disconnected: its socket was closed
-    return;
+  bool kept = false;
+  {
+    CSingleLock guard(ReceiveLock(watch->serial));
+    kept = watch->connection && Take(*watch, entry.dwNumberOfBytesTransferred, window);
   }
-  ServerConnection& connection = *watch->connection;
-  DWORD received = entry.dwNumberOfBytesTransferred;
-  if (watch->overlapped.Internal != 0 || received == 0) {
+  if (kept)
+    receiving.push_back(watch);
+  else
+    delete watch;  // disconnected (its socket was closed), hung up or out of step
+}
+
+// Under the receive lock, with the connection still holding the watch; false
+// when the watch has been let go.
+bool Receiver::Take(UpdateWatch& watch, DWORD received, HWND window) {
+  ServerConnection& connection = *watch.connection;
+  if (watch.overlapped.Internal != 0 || received == 0) {
     DWORD flags = 0;
-    bool failed = !WSAGetOverlappedResult(watch->socket, &watch->overlapped, &received, FALSE, &flags);
+    bool failed = !WSAGetOverlappedResult(watch.socket, &watch.overlapped, &received, FALSE, &flags);
     HangUp(connection, failed ? WSAGetLastError() : WSAECONNRESET, window);
-    delete watch;
-    return;
+    Unlink(watch);
+    return false;
   }
-  watch->reader.Commit(static_cast<int>(received));
-  if (!TakeMessages(*watch, window)) {
-    delete watch;
-    return;
-  }
-  receiving.push_back(watch);
+  watch.reader.Commit(static_cast<int>(received));
+  if (TakeMessages(watch, window)) return true;
+  Unlink(watch);
+  return false;
 }
 
 // The next receive of every watch whose receive has finished, once their
-// messages are with the dispatcher.
+// messages are with the dispatcher; a watch whose connection has closed
+// meanwhile is deleted (no receive of it is in flight).
 void Receiver::ReceiveAgain(HWND window) {
-  for (Watch* watch : receiving) {
-    if (StartReceive(*watch)) continue;
-    HangUp(*watch->connection, WSAGetLastError(), window);
-    delete watch;
+  for (UpdateWatch* watch : receiving) {
+    bool started = false;
+    {
+      CSingleLock guard(ReceiveLock(watch->serial));
+      if (watch->connection) {
+        started = StartReceive(*watch);
+        if (!started) {
+          HangUp(*watch->connection, WSAGetLastError(), window);
+          Unlink(*watch);
+        }
+      }
+    }
+    if (!started) delete watch;
   }
   receiving.clear();
 }
 
-// The connection may have been disconnected, and its memory or socket number
-// reused, while the receive was in flight: the tag tells the same object from
-// a new one.
-bool Receiver::StillListed(ConnectionList& list, const Watch& watch) {
-  for (int i = 0, count = list.GetSize(); i < count; ++i) {
-    ServerConnection* connection = list.GetAt(i);
-    if (connection == watch.connection)
-      return connection->receiverTag == watch.tag && connection->updateSocket == watch.socket &&
-             !connection->updateClosed;
-  }
-  return false;
-}
-
 // False when the stream is out of step (the server is then lost).
-bool Receiver::TakeMessages(Watch& watch, HWND window) {
+bool Receiver::TakeMessages(UpdateWatch& watch, HWND window) {
   for (;;) {
     char* message = nullptr;
     int total = 0;
@@ -262,22 +310,16 @@ bool Receiver::TakeMessages(Watch& watch, HWND window) {
 // out of step: nothing more is read from it, and the server is lost at once,
 // or, while a request of the console waits on it, at the next tick: a Server
 // Agent that hangs up closes both connections, and the request, failing with
-// the same hang-up, reports it first.
+// the same hang-up, reports it first. Under the receive lock.
 void Receiver::HangUp(ServerConnection& connection, long error, HWND window) {
   connection.updateClosed = 1;
   if (connection.RequestInFlight()) {
-    heldHangUps.push_back(error);
+    CSingleLock guard(HeldHangUpsLock());
+    HeldHangUps().push_back(error);
     return;
   }
   FailWithError(nullptr, kStatusReceiveFailed, IDS_RECEIVE_ASYNC_FAILED, error);
   NoteLost(connection, window);
-}
-
-// The hang-ups held for a request in flight are reported; the tick then
-// finds their connections closed.
-void Receiver::ReportHeldHangUps() {
-  for (long error : heldHangUps) FailWithError(nullptr, kStatusReceiveFailed, IDS_RECEIVE_ASYNC_FAILED, error);
-  heldHangUps.clear();
 }
 
 void Receiver::Deliver(ServerConnection& connection, char* message, int total) {
@@ -315,21 +357,52 @@ void Receiver::HandOver() {
   ready.clear();
 }
 
-// The time since the last heartbeat is measured, not counted in passes: a
-// pass that took long (the receiver waited for a disconnect) neither stretches
-// nor shortens the four intervals, and heartbeats read late count when read.
-// A connection with bytes still unread is not judged silent until they are.
+// Once per tick, by one receiver. Completions may still wait when this
+// receiver's wait took all it could: their heartbeats are read before anyone
+// is judged silent, unless the tick is late by a whole tick (receivers that
+// never catch up still keep their watchdog).
+void Receiver::TickIfDue(ConnectionList& list, bool drained, HWND window) {
+  ULONGLONG start = TickStart();
+  ULONGLONG now = GetTickCount64();
+  if (now - start < (drained ? kUpdateTickMs : 2 * kUpdateTickMs)) return;
+  if (!TryEnterCriticalSection(TickLock().Get())) return;  // another receiver is ticking
+  if (TickStart() == start) {
+    {
+      CSingleLock guard(list.Mutex());
+      WatchNew(list, window);  // also a set-up whose wake-up was taken before it was listed
+      Tick(list, now, window);
+    }
+    SetTickStart(now);
+  }
+  TickLock().Unlock();
+}
+
+// The hang-ups held for a request in flight are reported; the connections
+// are then found closed. The time since the last heartbeat is measured, not
+// counted in passes: a pass that took long (a receiver waited for a
+// disconnect) neither stretches nor shortens the four intervals, and
+// heartbeats read late count when read. Under the list's lock.
 void Receiver::Tick(ConnectionList& list, ULONGLONG now, HWND window) {
-  ReportHeldHangUps();
+  std::vector<long> held;
+  {
+    CSingleLock guard(HeldHangUpsLock());
+    held.swap(HeldHangUps());
+  }
+  for (long error : held) FailWithError(nullptr, kStatusReceiveFailed, IDS_RECEIVE_ASYNC_FAILED, error);
   for (int i = 0, count = list.GetSize(); i < count; ++i) {
     ServerConnection& connection = *list.GetAt(i);
-    if (connection.receiverTag == 0) continue;  // not read yet: counted once it is
-    ULONGLONG since = now > connection.heardAt ? now - connection.heardAt : 0;
-    connection.sinceHeartbeat = since > INT_MAX ? INT_MAX : static_cast<int>(since);
-    unsigned long long limit = static_cast<unsigned long long>(static_cast<DWORD>(connection.heartbeatInterval)) * 4000;
-    bool silent = window && limit < static_cast<DWORD>(connection.sinceHeartbeat) && !HasUnread(connection);
-    if ((connection.updateClosed || silent) && !Noted(connection)) NoteLost(connection, window);
+    if (connection.watched) Judge(connection, now, window);  // one not read yet is judged once it is
   }
+}
+
+// A connection with bytes still unread is not judged silent until they are.
+void Receiver::Judge(ServerConnection& connection, ULONGLONG now, HWND window) {
+  CSingleLock guard(ReceiveLockOf(connection));
+  ULONGLONG since = now > connection.heardAt ? now - connection.heardAt : 0;
+  connection.sinceHeartbeat = since > INT_MAX ? INT_MAX : static_cast<int>(since);
+  unsigned long long limit = static_cast<unsigned long long>(static_cast<DWORD>(connection.heartbeatInterval)) * 4000;
+  bool silent = window && limit < static_cast<DWORD>(connection.sinceHeartbeat) && !HasUnread(connection);
+  if ((connection.updateClosed || silent) && !Noted(connection)) NoteLost(connection, window);
 }
 
 void Receiver::NoteLost(const ServerConnection& connection, HWND window) {
@@ -348,13 +421,31 @@ bool Receiver::Noted(const ServerConnection& connection) const {
 
 }  // namespace
 
+CCriticalSectionLock& ReceiveLockOf(const ServerConnection& connection) { return ReceiveLock(connection.Serial()); }
+
+void CloseUpdateSocket(ServerConnection& connection) {
+  CSingleLock guard(ReceiveLockOf(connection));
+  if (connection.watch) Unlink(*connection.watch);
+  if (connection.updateSocket != 0 && connection.updateSocket != INVALID_SOCKET) {
+    shutdown(connection.updateSocket, SD_BOTH);
+    closesocket(connection.updateSocket);
+  }
+  connection.updateSocket = 0;
+}
+
 bool CreateReceiverPort() {
-  g_port = CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, 1);
+  g_port = CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, kReceiverThreads);
+  SetTickStart(GetTickCount64());
   return g_port != nullptr;
 }
 
 void WakeUpdateReceiver() {
+  InterlockedExchange(&g_newConnections, 1);
   if (g_port) PostQueuedCompletionStatus(g_port, 0, 0, nullptr);
+}
+
+void WakeEveryReceiver() {
+  for (int i = 0; i < kReceiverThreads; ++i) WakeUpdateReceiver();
 }
 
 DWORD WINAPI UpdateReceiver(LPVOID) {

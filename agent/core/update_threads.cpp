@@ -18,7 +18,9 @@ bool Launch(LPTHREAD_START_ROUTINE procedure) {
 
 int StartUpdateThreads() {
   g_started = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-  if (!g_started || !CreateReceiverPort() || !Launch(UpdateReceiver)) return IDS_NO_MEMORY_RECEIVER;
+  if (!g_started || !CreateReceiverPort()) return IDS_NO_MEMORY_RECEIVER;
+  for (int i = 0; i < kReceiverThreads; ++i)
+    if (!Launch(UpdateReceiver)) return IDS_NO_MEMORY_RECEIVER;
   if (!Launch(UpdateDispatcher)) return IDS_NO_MEMORY_DISPATCHER;
   return 0;
 }
@@ -28,7 +30,7 @@ void ReleaseUpdateThreads() { SetEvent(g_started); }
 void StopUpdateThreads() {
   InterlockedExchange(&g_stopping, 1);
   SetEvent(g_started);
-  WakeUpdateReceiver();
+  WakeEveryReceiver();
 }
 
 bool AwaitUpdateStart() {

@@ -130,6 +130,10 @@ void Subscription::PurgePendingUpdates(UINT message, const std::function<bool(LP
   CWnd* window = subscribedWindow;
   if (!window || !window->GetSafeHwnd()) return;
   HWND hwnd = window->GetSafeHwnd();
+  // PeekMessage takes only the calling thread's messages: from another thread
+  // (the dispatcher's) it would find nothing, at the cost of a round trip
+  // through the Wine server for every notification.
+  if (GetWindowThreadProcessId(hwnd, nullptr) != GetCurrentThreadId()) return;
   std::vector<MSG> kept;
   MSG pending;
   while (PeekMessageA(&pending, hwnd, message, message, PM_REMOVE)) {

@@ -3,8 +3,11 @@
 // watchdog that stays quiet while no window wants to hear of lost servers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "agent/core/dispatch.h"
 #include "agent/core/process_objects.h"
@@ -324,6 +327,48 @@ TEST_F(UpdateChannelTest, ConnectionsClosedWhileTheirReceivesAreInFlightAreLetGo
   EXPECT_EQ(kWarmUp + kRounds, mine);
   EXPECT_EQ(kWarmUp + kRounds, others);
   EXPECT_TRUE(IsConnected(otherName));
+}
+
+// Several servers push at once, each far more than one receive takes: every
+// server's messages reach the dispatcher in the order they were sent,
+// whichever receiver thread read them.
+TEST_F(UpdateChannelTest, EachServersPushesKeepTheirOrderWhileSeveralArriveAtOnce) {
+  const int kServers = 4;
+  const int kMessages = 1500;
+  std::vector<std::unique_ptr<agentsim::Simulator>> sims;
+  std::vector<std::string> names;
+  struct Cleanup {
+    std::vector<std::string>& names;
+    ~Cleanup() {
+      for (const std::string& name : names) {
+        DisconnectAll(name);
+        VdrlRegSqlHostsRemove(nullptr, name.c_str());
+      }
+    }
+  } cleanup{names};
+  for (int s = 0; s < kServers; ++s) {
+    sims.push_back(std::make_unique<agentsim::Simulator>());
+    ASSERT_TRUE(sims.back()->Start());
+    names.push_back("update_order" + std::to_string(s));
+    Register(names.back(), "127.0.0.1", std::to_string(sims.back()->Port()));
+    int status = 0;
+    ASSERT_EQ(0, cfConnectToServer(names.back().c_str(), &status, 1)) << status;
+    ASSERT_TRUE(sims.back()->WaitForSessions(1, 10000));
+  }
+  std::vector<std::thread> senders;
+  for (int s = 0; s < kServers; ++s)
+    senders.emplace_back([&, s] {
+      for (int i = 0; i < kMessages; ++i) sims[s]->Push(1011, names[s], std::to_string(i) + std::string(60, '.'));
+    });
+  for (std::thread& sender : senders) sender.join();
+  ASSERT_TRUE(WaitDispatched(static_cast<size_t>(kServers * kMessages), 30000)) << DispatchedSoFar().size();
+  std::vector<int> next(kServers, 0);
+  for (const Dispatched& d : DispatchedSoFar()) {
+    int s = static_cast<int>(std::find(names.begin(), names.end(), d.serverName) - names.begin());
+    ASSERT_LT(s, kServers) << d.serverName;
+    ASSERT_EQ(std::to_string(next[s]) + std::string(60, '.'), d.payload) << d.serverName;
+    ++next[s];
+  }
 }
 
 // More servers than a socket set holds by default (64): every update connection

@@ -15,6 +15,7 @@
 #include "agent/core/transport.h"
 #include "agent/core/update_codes.h"
 #include "agent/core/update_queue.h"
+#include "agent/core/update_threads.h"
 #include "agent/services/common/notifications.h"
 #include "agent/services/common/update_records.h"
 #include "framework/wnd.h"
@@ -87,10 +88,16 @@ TEST_F(UpdateWindowTest, ABusyServerWhoseHeartbeatLiesBehindMoreThanAPassReadsIs
   }));
   std::thread busy;
   {
-    // The receiver is held up for more than four intervals, as behind another
-    // server's login dialog; meanwhile the server sends far more than one pass
-    // reads of a socket (about 64 KB), then its newest heartbeat.
-    CSingleLock stall(TheAgent()->connections.Mutex());
+    // Reading the connection is held up for more than four intervals, as when
+    // every receiver waits to announce a lost server behind another server's
+    // login dialog; meanwhile the server sends far more than one receive takes
+    // (32 KB), then its newest heartbeat.
+    ServerConnection* connection = nullptr;
+    {
+      CSingleLock guard(TheAgent()->connections.Mutex());
+      connection = TheAgent()->connections.GetAt(0);
+    }
+    CSingleLock stall(ReceiveLockOf(*connection));
     busy = std::thread([&] {
       sim_.PushBurst(1004, name_, std::string(8, '\0'), 2500);  // 87,500 bytes
       sim_.Push(kPushHeartbeat, name_, beat);

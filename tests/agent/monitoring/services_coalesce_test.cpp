@@ -71,4 +71,22 @@ TEST_F(CoalesceTest, UpdatesWaitingForAnotherServerOrOfAnotherKindSupersedeNothi
   EXPECT_EQ(std::vector<UINT>{kNotifySessions}, Received());
 }
 
+// On the window's own thread (where an acquire applies its snapshot), a
+// waiting notification of the same kind for the same server is taken out
+// before the new one is posted; a message of that number that is not the
+// server's stays, in its place.
+TEST_F(CoalesceTest, OnTheWindowsThreadAWaitingNotificationOfTheServerIsReplaced) {
+  Feed(1004, Bytes().Int(0).Int(1).Str(), engine_);
+  ASSERT_TRUE(PostMessageA(hwnd_, kNotifyEngineState, 0, 7));  // raw values, as the spaces service posts
+  Feed(1004, Bytes().Int(0).Int(2).Str(), engine_);
+  std::vector<int> got;  // a state, or minus the raw value
+  MSG msg;
+  while (PeekMessageA(&msg, hwnd_, kNotifyEngineState, kNotifyEngineState, PM_REMOVE)) {
+    bool ours = IsAgentNotification(msg.message, msg.wParam, msg.lParam);
+    got.push_back(ours ? reinterpret_cast<EngineUpdate*>(msg.lParam)->GetState() : -static_cast<int>(msg.lParam));
+    ReleaseServiceNotification(msg.message, msg.wParam, msg.lParam);
+  }
+  EXPECT_EQ((std::vector<int>{-7, 2}), got);
+}
+
 }  // namespace
