@@ -41,11 +41,13 @@
 // freed memory.
 struct UpdateWatch {
   UpdateWatch(ServerConnection& owner, int inboxBytes)
-      : connection(&owner),
+      : skipsPort(false),
+        connection(&owner),
         serial(owner.Serial()),
         socket(owner.updateSocket),
         reader(owner.limits.maxMessageLength, inboxBytes) {}
   OVERLAPPED overlapped{};  // first: a completion's OVERLAPPED is its watch
+  bool skipsPort;  // a receive that finishes at once brings no completion to the port
   ServerConnection* connection;  // null once the connection has let go of it
   unsigned serial;               // the connection's: it names the receive lock
   SOCKET socket;
@@ -70,6 +72,14 @@ const int kInboxBytes = 32768;
 
 // Completions taken by one wait, at most.
 const ULONG kCompletionsPerWait = 64;
+
+// Receives of one socket that a receiver takes in a row when each finds its
+// bytes already there; the next goes to the port as a completion, so that one
+// busy socket does not keep a receiver from the others.
+const int kReceivesInARow = 8;
+
+// How a receive started.
+enum class Started { kPending, kDone, kFailed };
 
 // Set when a connection's set-up has succeeded: the next receiver to wake
 // starts reading it.
@@ -111,9 +121,12 @@ class Receiver {
   ULONG Wait(DWORD timeoutMs);
   void WatchNew(ConnectionList& list, HWND window);
   void Watch(ServerConnection& connection, HWND window);
-  bool StartReceive(UpdateWatch& watch);
+  Started StartReceive(UpdateWatch& watch, DWORD* received);
+  bool PostDone(UpdateWatch& watch, DWORD received, HWND window);
+  bool Restart(UpdateWatch& watch, HWND window);
   void Complete(const OVERLAPPED_ENTRY& entry, HWND window);
   bool Take(UpdateWatch& watch, DWORD received, HWND window);
+  bool TakeBytes(UpdateWatch& watch, DWORD received, HWND window);
   void ReceiveAgain(HWND window);
   bool TakeMessages(UpdateWatch& watch, HWND window);
   void Deliver(ServerConnection& connection, char* message, int total);
@@ -218,22 +231,43 @@ void Receiver::Watch(ServerConnection& connection, HWND window) {
     return;
   }
   connection.watch = watch;
-  if (!CreateIoCompletionPort(reinterpret_cast<HANDLE>(watch->socket), g_port, 0, 0) || !StartReceive(*watch)) {
-    HangUp(connection, WSAGetLastError(), window);
+  if (!CreateIoCompletionPort(reinterpret_cast<HANDLE>(watch->socket), g_port, 0, 0)) {
+    HangUp(connection, static_cast<long>(GetLastError()), window);
+    Unlink(*watch);
+    delete watch;
+    return;
+  }
+  watch->skipsPort = SetFileCompletionNotificationModes(reinterpret_cast<HANDLE>(watch->socket),
+                                                        FILE_SKIP_COMPLETION_PORT_ON_SUCCESS) != FALSE;
+  DWORD received = 0;
+  Started started = StartReceive(*watch, &received);
+  if (started == Started::kFailed) HangUp(connection, WSAGetLastError(), window);
+  bool kept = started == Started::kPending || (started == Started::kDone && PostDone(*watch, received, window));
+  if (!kept) {
     Unlink(*watch);
     delete watch;
   }
 }
 
-// A receive into the reader's space; its completion comes to the port also
-// when it has finished at once.
-bool Receiver::StartReceive(UpdateWatch& watch) {
+// A receive into the reader's space. Done: it finished at once with that many
+// bytes and brings no completion (else a receive that finishes at once comes
+// to the port like any other: pending).
+Started Receiver::StartReceive(UpdateWatch& watch, DWORD* received) {
   watch.overlapped = OVERLAPPED{};
   WSABUF buffer{static_cast<u_long>(watch.reader.SpaceSize()), watch.reader.Space()};
-  DWORD received = 0;
   DWORD flags = 0;
-  return WSARecv(watch.socket, &buffer, 1, &received, &flags, &watch.overlapped, nullptr) == 0 ||
-         WSAGetLastError() == WSA_IO_PENDING;
+  *received = 0;
+  if (WSARecv(watch.socket, &buffer, 1, received, &flags, &watch.overlapped, nullptr) == 0)
+    return watch.skipsPort ? Started::kDone : Started::kPending;
+  return WSAGetLastError() == WSA_IO_PENDING ? Started::kPending : Started::kFailed;
+}
+
+// A receive that finished at once goes to the port as its completion; false
+// (the server is then lost) when it cannot.
+bool Receiver::PostDone(UpdateWatch& watch, DWORD received, HWND window) {
+  if (PostQueuedCompletionStatus(g_port, received, 0, &watch.overlapped)) return true;
+  HangUp(*watch.connection, WSAENOBUFS, window);
+  return false;
 }
 
 // One receive has finished: its bytes are taken into messages, and the watch
@@ -256,39 +290,62 @@ void Receiver::Complete(const OVERLAPPED_ENTRY& entry, HWND window) {
 // Under the receive lock, with the connection still holding the watch; false
 // when the watch has been let go.
 bool Receiver::Take(UpdateWatch& watch, DWORD received, HWND window) {
-  ServerConnection& connection = *watch.connection;
-  if (watch.overlapped.Internal != 0 || received == 0) {
-    DWORD flags = 0;
-    bool failed = !WSAGetOverlappedResult(watch.socket, &watch.overlapped, &received, FALSE, &flags);
-    HangUp(connection, failed ? WSAGetLastError() : WSAECONNRESET, window);
-    Unlink(watch);
-    return false;
-  }
-  watch.reader.Commit(static_cast<int>(received));
-  if (TakeMessages(watch, window)) return true;
+  if (watch.overlapped.Internal == 0) return TakeBytes(watch, received, window);
+  DWORD flags = 0;
+  bool failed = !WSAGetOverlappedResult(watch.socket, &watch.overlapped, &received, FALSE, &flags);
+  HangUp(*watch.connection, failed ? WSAGetLastError() : WSAECONNRESET, window);
   Unlink(watch);
   return false;
+}
+
+// The bytes of a receive that succeeded (none: the Server Agent hung up).
+bool Receiver::TakeBytes(UpdateWatch& watch, DWORD received, HWND window) {
+  bool taken = false;
+  if (received == 0) {
+    HangUp(*watch.connection, WSAECONNRESET, window);
+  } else {
+    watch.reader.Commit(static_cast<int>(received));
+    taken = TakeMessages(watch, window);
+  }
+  if (!taken) Unlink(watch);
+  return taken;
 }
 
 // The next receive of every watch whose receive has finished, once their
 // messages are with the dispatcher; a watch whose connection has closed
 // meanwhile is deleted (no receive of it is in flight).
 void Receiver::ReceiveAgain(HWND window) {
-  for (UpdateWatch* watch : receiving) {
-    bool started = false;
-    {
-      CSingleLock guard(ReceiveLock(watch->serial));
-      if (watch->connection) {
-        started = StartReceive(*watch);
-        if (!started) {
-          HangUp(*watch->connection, WSAGetLastError(), window);
-          Unlink(*watch);
-        }
-      }
-    }
-    if (!started) delete watch;
-  }
+  for (UpdateWatch* watch : receiving)
+    if (!Restart(*watch, window)) delete watch;
   receiving.clear();
+}
+
+// Receives of the socket until one is in flight; the bytes of each that
+// finishes at once are taken here, and their messages handed over before the
+// next receive starts, so that they keep their order. False when the watch
+// has been let go.
+bool Receiver::Restart(UpdateWatch& watch, HWND window) {
+  for (int round = 1;; ++round) {
+    {
+      CSingleLock guard(ReceiveLock(watch.serial));
+      if (!watch.connection) return false;
+      DWORD received = 0;
+      Started started = StartReceive(watch, &received);
+      if (started == Started::kPending) return true;
+      if (started == Started::kFailed) {
+        HangUp(*watch.connection, WSAGetLastError(), window);
+        Unlink(watch);
+        return false;
+      }
+      if (round == kReceivesInARow) {
+        if (PostDone(watch, received, window)) return true;
+        Unlink(watch);
+        return false;
+      }
+      if (!TakeBytes(watch, received, window)) return false;
+    }
+    HandOver();
+  }
 }
 
 // False when the stream is out of step (the server is then lost).
