@@ -96,6 +96,23 @@ CCriticalSectionLock& TickLock() {
 ULONGLONG TickStart() { return static_cast<ULONGLONG>(InterlockedCompareExchange64(&g_tickStart, 0, 0)); }
 void SetTickStart(ULONGLONG start) { InterlockedExchange64(&g_tickStart, static_cast<LONGLONG>(start)); }
 
+// The earliest moment at which a connection, silent until then, falls due to
+// be judged lost (as of the last tick; LLONG_MAX: none): a receiver's wait
+// ends then, so that the loss is found when it falls due, not up to a tick
+// later.
+volatile LONGLONG g_nextJudgement = LLONG_MAX;
+ULONGLONG NextJudgement() { return static_cast<ULONGLONG>(InterlockedCompareExchange64(&g_nextJudgement, 0, 0)); }
+void SetNextJudgement(ULONGLONG moment) { InterlockedExchange64(&g_nextJudgement, static_cast<LONGLONG>(moment)); }
+
+ULONGLONG Elapsed(ULONGLONG since, ULONGLONG now) { return now > since ? now - since : 0; }
+
+// A tick is due a tick after the last one (two when completions still wait
+// to be taken), or when a silent connection falls due and none wait.
+bool TickDue(bool drained, ULONGLONG now) {
+  if (Elapsed(TickStart(), now) >= (drained ? kUpdateTickMs : 2 * kUpdateTickMs)) return true;
+  return drained && now >= NextJudgement();
+}
+
 // The errors of hang-ups met while a request was in flight, reported at the
 // next tick. Its lock is taken last, under any other.
 CCriticalSectionLock& HeldHangUpsLock() {
@@ -133,7 +150,7 @@ class Receiver {
   void HandOver();
   void TickIfDue(ConnectionList& list, bool drained, HWND window);
   void Tick(ConnectionList& list, ULONGLONG now, HWND window);
-  void Judge(ServerConnection& connection, ULONGLONG now, HWND window);
+  ULONGLONG Judge(ServerConnection& connection, ULONGLONG now, HWND window);
   void NoteLost(const ServerConnection& connection, HWND window);
   bool Noted(const ServerConnection& connection) const;
   void HangUp(ServerConnection& connection, long error, HWND window);
@@ -158,9 +175,13 @@ bool HasUnread(const ServerConnection& connection) {
   return ioctlsocket(connection.updateSocket, FIONREAD, &pending) == 0 && pending > 0;
 }
 
-DWORD RemainingInTick(ULONGLONG tickStart) {
-  ULONGLONG passed = GetTickCount64() - tickStart;
-  return passed >= kUpdateTickMs ? 0 : static_cast<DWORD>(kUpdateTickMs - passed);
+// Until the next tick, or until a silent connection falls due.
+DWORD TimeToWait() {
+  ULONGLONG now = GetTickCount64();
+  ULONGLONG until = TickStart() + kUpdateTickMs;
+  ULONGLONG judgement = NextJudgement();
+  if (judgement > now && judgement < until) until = judgement;
+  return until > now ? static_cast<DWORD>(until - now) : 0;
 }
 
 // Winsock under Wine gives a thread an event of its own at its first
@@ -183,7 +204,7 @@ void Receiver::Run() {
     ConnectionList& list = agent->connections;
     // No lock is held while waiting, so connecting and disconnecting never
     // wait for a receiver's time-out.
-    ULONG count = Wait(RemainingInTick(TickStart()));
+    ULONG count = Wait(TimeToWait());
     HWND window = DisconnectWindow();
     for (ULONG i = 0; i < count; ++i) Complete(completions[i], window);
     HandOver();
@@ -414,16 +435,15 @@ void Receiver::HandOver() {
   ready.clear();
 }
 
-// Once per tick, by one receiver. Completions may still wait when this
-// receiver's wait took all it could: their heartbeats are read before anyone
-// is judged silent, unless the tick is late by a whole tick (receivers that
-// never catch up still keep their watchdog).
+// By one receiver at a time. Completions may still wait when this receiver's
+// wait took all it could: their heartbeats are read before anyone is judged
+// silent, unless the tick is late by a whole tick (receivers that never catch
+// up still keep their watchdog).
 void Receiver::TickIfDue(ConnectionList& list, bool drained, HWND window) {
-  ULONGLONG start = TickStart();
   ULONGLONG now = GetTickCount64();
-  if (now - start < (drained ? kUpdateTickMs : 2 * kUpdateTickMs)) return;
+  if (!TickDue(drained, now)) return;
   if (!TryEnterCriticalSection(TickLock().Get())) return;  // another receiver is ticking
-  if (TickStart() == start) {
+  if (TickDue(drained, now)) {  // not ticked meanwhile by another
     {
       CSingleLock guard(list.Mutex());
       WatchNew(list, window);  // also a set-up whose wake-up was taken before it was listed
@@ -446,20 +466,28 @@ void Receiver::Tick(ConnectionList& list, ULONGLONG now, HWND window) {
     held.swap(HeldHangUps());
   }
   for (long error : held) FailWithError(nullptr, kStatusReceiveFailed, IDS_RECEIVE_ASYNC_FAILED, error);
+  ULONGLONG next = LLONG_MAX;
   for (int i = 0, count = list.GetSize(); i < count; ++i) {
     ServerConnection& connection = *list.GetAt(i);
-    if (connection.watched) Judge(connection, now, window);  // one not read yet is judged once it is
+    if (!connection.watched) continue;  // not read yet: judged once it is
+    ULONGLONG due = Judge(connection, now, window);
+    if (due < next) next = due;
   }
+  SetNextJudgement(next);
 }
 
 // A connection with bytes still unread is not judged silent until they are.
-void Receiver::Judge(ServerConnection& connection, ULONGLONG now, HWND window) {
+// Returns when the connection, silent until then, falls due (LLONG_MAX: it
+// cannot, or it is past).
+ULONGLONG Receiver::Judge(ServerConnection& connection, ULONGLONG now, HWND window) {
   CSingleLock guard(ReceiveLockOf(connection));
   ULONGLONG since = now > connection.heardAt ? now - connection.heardAt : 0;
   connection.sinceHeartbeat = since > INT_MAX ? INT_MAX : static_cast<int>(since);
   unsigned long long limit = static_cast<unsigned long long>(static_cast<DWORD>(connection.heartbeatInterval)) * 4000;
   bool silent = window && limit < static_cast<DWORD>(connection.sinceHeartbeat) && !HasUnread(connection);
   if ((connection.updateClosed || silent) && !Noted(connection)) NoteLost(connection, window);
+  ULONGLONG due = connection.heardAt + limit + 1;
+  return window && !connection.updateClosed && limit < INT_MAX && due > now ? due : LLONG_MAX;
 }
 
 void Receiver::NoteLost(const ServerConnection& connection, HWND window) {
