@@ -113,7 +113,20 @@ TEST(UpdateRouteTest, EveryPushedCodeHasItsRoute) {
   for (const auto& c : cases) EXPECT_EQ(c.route, RouteOf(c.code)) << c.code;
 }
 
-class UpdateChannelTest : public UpdateTest {};
+class UpdateChannelTest : public UpdateTest {
+ protected:
+  // Servers of a test beyond the fixture's own: disconnected and taken out of
+  // the directory when it ends.
+  struct ExtraServers {
+    std::vector<std::string> names;
+    ~ExtraServers() {
+      for (const std::string& name : names) {
+        DisconnectAll(name);
+        VdrlRegSqlHostsRemove(nullptr, name.c_str());
+      }
+    }
+  };
+};
 
 TEST_F(UpdateChannelTest, PushedMessagesReachTheDispatcherInOrderAsTheirConnectionsServer) {
   Connect();
@@ -284,14 +297,8 @@ TEST_F(UpdateChannelTest, ConnectionsClosedWhileTheirReceivesAreInFlightAreLetGo
   agentsim::Simulator other;
   ASSERT_TRUE(other.Start());
   const std::string otherName = "update_other";
+  ExtraServers extra{{otherName}};
   Register(otherName, "127.0.0.1", std::to_string(other.Port()));
-  struct Cleanup {
-    const std::string& name;
-    ~Cleanup() {
-      DisconnectAll(name);
-      VdrlRegSqlHostsRemove(nullptr, name.c_str());
-    }
-  } cleanup{otherName};
   int status = 0;
   ASSERT_EQ(0, cfConnectToServer(otherName.c_str(), &status, 1)) << status;
   ASSERT_TRUE(other.WaitForSessions(1, 10000));
@@ -336,16 +343,8 @@ TEST_F(UpdateChannelTest, EachServersPushesKeepTheirOrderWhileSeveralArriveAtOnc
   const int kServers = 4;
   const int kMessages = 1500;
   std::vector<std::unique_ptr<agentsim::Simulator>> sims;
-  std::vector<std::string> names;
-  struct Cleanup {
-    std::vector<std::string>& names;
-    ~Cleanup() {
-      for (const std::string& name : names) {
-        DisconnectAll(name);
-        VdrlRegSqlHostsRemove(nullptr, name.c_str());
-      }
-    }
-  } cleanup{names};
+  ExtraServers extra;
+  std::vector<std::string>& names = extra.names;
   for (int s = 0; s < kServers; ++s) {
     sims.push_back(std::make_unique<agentsim::Simulator>());
     ASSERT_TRUE(sims.back()->Start());
@@ -375,16 +374,8 @@ TEST_F(UpdateChannelTest, EachServersPushesKeepTheirOrderWhileSeveralArriveAtOnc
 // is read.
 TEST_F(UpdateChannelTest, TheUpdateConnectionsOf250ServersAreAllRead) {
   const int kServers = 250;
-  std::vector<std::string> names;
-  struct Cleanup {
-    std::vector<std::string>& names;
-    ~Cleanup() {
-      for (const std::string& name : names) {
-        DisconnectAll(name);
-        VdrlRegSqlHostsRemove(nullptr, name.c_str());
-      }
-    }
-  } cleanup{names};
+  ExtraServers extra;
+  std::vector<std::string>& names = extra.names;
   for (int i = 0; i < kServers; ++i) {
     names.push_back("update_many" + std::to_string(i));
     Register(names.back(), "127.0.0.1", std::to_string(sim_.Port()));
