@@ -167,10 +167,13 @@ void Unlink(UpdateWatch& watch) {
   watch.connection = nullptr;
 }
 
-// Bytes wait unread on the connection's update socket: a receiver that was
-// held up (waiting for a lock, or announcing a lost server behind another
-// server's login dialog) finds much, and a heartbeat may lie among them.
+// Bytes wait unread: received by a receive whose completion no receiver has
+// taken yet (the receivers are behind), or still on the update socket (a
+// receiver was held up, waiting for a lock or announcing a lost server behind
+// another server's login dialog). A heartbeat may lie among them. Under the
+// receive lock.
 bool HasUnread(const ServerConnection& connection) {
+  if (connection.watch && HasOverlappedIoCompleted(&connection.watch->overlapped)) return true;
   u_long pending = 0;
   return ioctlsocket(connection.updateSocket, FIONREAD, &pending) == 0 && pending > 0;
 }
