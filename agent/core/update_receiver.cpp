@@ -85,32 +85,39 @@ enum class Started { kPending, kDone, kFailed };
 // starts reading it.
 volatile LONG g_newConnections = 0;
 
+// A moment that every receiver reads and one writes: 64 bits, read and
+// written whole.
+class SharedMoment {
+ public:
+  constexpr explicit SharedMoment(LONGLONG initial) : value(initial) {}
+  ULONGLONG Get() { return static_cast<ULONGLONG>(InterlockedCompareExchange64(&value, 0, 0)); }
+  void Set(ULONGLONG moment) { InterlockedExchange64(&value, static_cast<LONGLONG>(moment)); }
+
+ private:
+  volatile LONGLONG value;
+};
+
 // The start of the current tick, and the lock of the receiver running the
 // watchdog (one at a time).
-volatile LONGLONG g_tickStart = 0;
+SharedMoment g_tickStart(0);
 CCriticalSectionLock& TickLock() {
   static CCriticalSectionLock* lock = new CCriticalSectionLock;  // never destroyed, as the receive locks
   return *lock;
 }
 
-ULONGLONG TickStart() { return static_cast<ULONGLONG>(InterlockedCompareExchange64(&g_tickStart, 0, 0)); }
-void SetTickStart(ULONGLONG start) { InterlockedExchange64(&g_tickStart, static_cast<LONGLONG>(start)); }
-
 // The earliest moment at which a connection, silent until then, falls due to
 // be judged lost (as of the last tick; LLONG_MAX: none): a receiver's wait
 // ends then, so that the loss is found when it falls due, not up to a tick
 // later.
-volatile LONGLONG g_nextJudgement = LLONG_MAX;
-ULONGLONG NextJudgement() { return static_cast<ULONGLONG>(InterlockedCompareExchange64(&g_nextJudgement, 0, 0)); }
-void SetNextJudgement(ULONGLONG moment) { InterlockedExchange64(&g_nextJudgement, static_cast<LONGLONG>(moment)); }
+SharedMoment g_nextJudgement(LLONG_MAX);
 
 ULONGLONG Elapsed(ULONGLONG since, ULONGLONG now) { return now > since ? now - since : 0; }
 
 // A tick is due a tick after the last one (two when completions still wait
 // to be taken), or when a silent connection falls due and none wait.
 bool TickDue(bool drained, ULONGLONG now) {
-  if (Elapsed(TickStart(), now) >= (drained ? kUpdateTickMs : 2 * kUpdateTickMs)) return true;
-  return drained && now >= NextJudgement();
+  if (Elapsed(g_tickStart.Get(), now) >= (drained ? kUpdateTickMs : 2 * kUpdateTickMs)) return true;
+  return drained && now >= g_nextJudgement.Get();
 }
 
 // The errors of hang-ups met while a request was in flight, reported at the
@@ -140,7 +147,7 @@ class Receiver {
   void Watch(ServerConnection& connection, HWND window);
   Started StartReceive(UpdateWatch& watch, DWORD* received);
   bool PostDone(UpdateWatch& watch, DWORD received, HWND window);
-  bool Restart(UpdateWatch& watch, HWND window);
+  bool Restart(UpdateWatch& watch, int inARow, HWND window);
   void Complete(const OVERLAPPED_ENTRY& entry, HWND window);
   bool Take(UpdateWatch& watch, DWORD received, HWND window);
   bool TakeBytes(UpdateWatch& watch, DWORD received, HWND window);
@@ -154,6 +161,7 @@ class Receiver {
   void NoteLost(const ServerConnection& connection, HWND window);
   bool Noted(const ServerConnection& connection) const;
   void HangUp(ServerConnection& connection, long error, HWND window);
+  void Lose(UpdateWatch& watch, long error, HWND window);
 
   OVERLAPPED_ENTRY completions[kCompletionsPerWait];
   std::vector<AsyncUpdate*> ready;       // the updates of this wake-up, for the queue
@@ -181,8 +189,8 @@ bool HasUnread(const ServerConnection& connection) {
 // Until the next tick, or until a silent connection falls due.
 DWORD TimeToWait() {
   ULONGLONG now = GetTickCount64();
-  ULONGLONG until = TickStart() + kUpdateTickMs;
-  ULONGLONG judgement = NextJudgement();
+  ULONGLONG until = g_tickStart.Get() + kUpdateTickMs;
+  ULONGLONG judgement = g_nextJudgement.Get();
   if (judgement > now && judgement < until) until = judgement;
   return until > now ? static_cast<DWORD>(until - now) : 0;
 }
@@ -255,22 +263,15 @@ void Receiver::Watch(ServerConnection& connection, HWND window) {
     return;
   }
   connection.watch = watch;
-  if (!CreateIoCompletionPort(reinterpret_cast<HANDLE>(watch->socket), g_port, 0, 0)) {
-    HangUp(connection, static_cast<long>(GetLastError()), window);
-    Unlink(*watch);
-    delete watch;
-    return;
+  bool started = false;
+  if (CreateIoCompletionPort(reinterpret_cast<HANDLE>(watch->socket), g_port, 0, 0)) {
+    watch->skipsPort = SetFileCompletionNotificationModes(reinterpret_cast<HANDLE>(watch->socket),
+                                                          FILE_SKIP_COMPLETION_PORT_ON_SUCCESS) != FALSE;
+    started = Restart(*watch, 1, window);  // under the list's lock: a first receive done at once goes to the port
+  } else {
+    Lose(*watch, static_cast<long>(GetLastError()), window);
   }
-  watch->skipsPort = SetFileCompletionNotificationModes(reinterpret_cast<HANDLE>(watch->socket),
-                                                        FILE_SKIP_COMPLETION_PORT_ON_SUCCESS) != FALSE;
-  DWORD received = 0;
-  Started started = StartReceive(*watch, &received);
-  if (started == Started::kFailed) HangUp(connection, WSAGetLastError(), window);
-  bool kept = started == Started::kPending || (started == Started::kDone && PostDone(*watch, received, window));
-  if (!kept) {
-    Unlink(*watch);
-    delete watch;
-  }
+  if (!started) delete watch;
 }
 
 // A receive into the reader's space. Done: it finished at once with that many
@@ -290,7 +291,7 @@ Started Receiver::StartReceive(UpdateWatch& watch, DWORD* received) {
 // (the server is then lost) when it cannot.
 bool Receiver::PostDone(UpdateWatch& watch, DWORD received, HWND window) {
   if (PostQueuedCompletionStatus(g_port, received, 0, &watch.overlapped)) return true;
-  HangUp(*watch.connection, WSAENOBUFS, window);
+  Lose(watch, WSAENOBUFS, window);
   return false;
 }
 
@@ -317,22 +318,18 @@ bool Receiver::Take(UpdateWatch& watch, DWORD received, HWND window) {
   if (watch.overlapped.Internal == 0) return TakeBytes(watch, received, window);
   DWORD flags = 0;
   bool failed = !WSAGetOverlappedResult(watch.socket, &watch.overlapped, &received, FALSE, &flags);
-  HangUp(*watch.connection, failed ? WSAGetLastError() : WSAECONNRESET, window);
-  Unlink(watch);
+  Lose(watch, failed ? WSAGetLastError() : WSAECONNRESET, window);
   return false;
 }
 
 // The bytes of a receive that succeeded (none: the Server Agent hung up).
 bool Receiver::TakeBytes(UpdateWatch& watch, DWORD received, HWND window) {
-  bool taken = false;
   if (received == 0) {
-    HangUp(*watch.connection, WSAECONNRESET, window);
-  } else {
-    watch.reader.Commit(static_cast<int>(received));
-    taken = TakeMessages(watch, window);
+    Lose(watch, WSAECONNRESET, window);
+    return false;
   }
-  if (!taken) Unlink(watch);
-  return taken;
+  watch.reader.Commit(static_cast<int>(received));
+  return TakeMessages(watch, window);
 }
 
 // The next receive of every watch whose receive has finished, once their
@@ -340,15 +337,16 @@ bool Receiver::TakeBytes(UpdateWatch& watch, DWORD received, HWND window) {
 // meanwhile is deleted (no receive of it is in flight).
 void Receiver::ReceiveAgain(HWND window) {
   for (UpdateWatch* watch : receiving)
-    if (!Restart(*watch, window)) delete watch;
+    if (!Restart(*watch, kReceivesInARow, window)) delete watch;
   receiving.clear();
 }
 
 // Receives of the socket until one is in flight; the bytes of each that
 // finishes at once are taken here, and their messages handed over before the
-// next receive starts, so that they keep their order. False when the watch
-// has been let go.
-bool Receiver::Restart(UpdateWatch& watch, HWND window) {
+// next receive starts, so that they keep their order. The last of inARow
+// such receives goes to the port as its completion. False when the watch has
+// been let go.
+bool Receiver::Restart(UpdateWatch& watch, int inARow, HWND window) {
   for (int round = 1;; ++round) {
     {
       CSingleLock guard(ReceiveLock(watch.serial));
@@ -357,22 +355,18 @@ bool Receiver::Restart(UpdateWatch& watch, HWND window) {
       Started started = StartReceive(watch, &received);
       if (started == Started::kPending) return true;
       if (started == Started::kFailed) {
-        HangUp(*watch.connection, WSAGetLastError(), window);
-        Unlink(watch);
+        Lose(watch, WSAGetLastError(), window);
         return false;
       }
-      if (round == kReceivesInARow) {
-        if (PostDone(watch, received, window)) return true;
-        Unlink(watch);
-        return false;
-      }
+      if (round >= inARow) return PostDone(watch, received, window);
       if (!TakeBytes(watch, received, window)) return false;
     }
     HandOver();
   }
 }
 
-// False when the stream is out of step (the server is then lost).
+// False when the stream is out of step (the server is then lost, and the
+// watch let go).
 bool Receiver::TakeMessages(UpdateWatch& watch, HWND window) {
   for (;;) {
     char* message = nullptr;
@@ -380,7 +374,7 @@ bool Receiver::TakeMessages(UpdateWatch& watch, HWND window) {
     MessageReader::State state = watch.reader.Next(&message, &total);
     if (state == MessageReader::State::kNeedMore) return true;
     if (state == MessageReader::State::kBadLength) {
-      HangUp(*watch.connection, WSAEMSGSIZE, window);
+      Lose(watch, WSAEMSGSIZE, window);
       return false;
     }
     Deliver(*watch.connection, message, total);
@@ -401,6 +395,12 @@ void Receiver::HangUp(ServerConnection& connection, long error, HWND window) {
   }
   FailWithError(nullptr, kStatusReceiveFailed, IDS_RECEIVE_ASYNC_FAILED, error);
   NoteLost(connection, window);
+}
+
+// The server is lost, and the connection and the watch let go of each other.
+void Receiver::Lose(UpdateWatch& watch, long error, HWND window) {
+  HangUp(*watch.connection, error, window);
+  Unlink(watch);
 }
 
 void Receiver::Deliver(ServerConnection& connection, char* message, int total) {
@@ -452,7 +452,7 @@ void Receiver::TickIfDue(ConnectionList& list, bool drained, HWND window) {
       WatchNew(list, window);  // also a set-up whose wake-up was taken before it was listed
       Tick(list, now, window);
     }
-    SetTickStart(now);
+    g_tickStart.Set(now);
   }
   TickLock().Unlock();
 }
@@ -476,7 +476,7 @@ void Receiver::Tick(ConnectionList& list, ULONGLONG now, HWND window) {
     ULONGLONG due = Judge(connection, now, window);
     if (due < next) next = due;
   }
-  SetNextJudgement(next);
+  g_nextJudgement.Set(next);
 }
 
 // A connection with bytes still unread is not judged silent until they are.
@@ -523,7 +523,7 @@ void CloseUpdateSocket(ServerConnection& connection) {
 
 bool CreateReceiverPort() {
   g_port = CreateIoCompletionPort(INVALID_HANDLE_VALUE, nullptr, 0, kReceiverThreads);
-  SetTickStart(GetTickCount64());
+  g_tickStart.Set(GetTickCount64());
   return g_port != nullptr;
 }
 

@@ -4,8 +4,12 @@
 #include <new>
 
 MessageReader::MessageReader(int maxLength, int inboxBytes)
-    : maxLength(maxLength), inbox(new (std::nothrow) char[inboxBytes > 0 ? inboxBytes : kDefaultInboxSize]),
-      inboxSize(!inbox ? 0 : inboxBytes > 0 ? inboxBytes : kDefaultInboxSize), refused(!inbox) {}
+    : maxLength(maxLength),
+      inboxSize(inboxBytes > 0 ? inboxBytes : kDefaultInboxSize),
+      inbox(new (std::nothrow) char[inboxSize]),
+      refused(!inbox) {
+  if (!inbox) inboxSize = 0;
+}
 
 MessageReader::~MessageReader() {
   delete[] message;

@@ -45,8 +45,8 @@ class MessageReader {
   int TakeFromInbox(char* dest, int wanted);
 
   int maxLength;
-  char* inbox;
   int inboxSize;
+  char* inbox;
   bool refused;
   int inStart = 0;  // received bytes not yet taken: inbox[inStart, inEnd)
   int inEnd = 0;
